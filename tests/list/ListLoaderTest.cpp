@@ -1,0 +1,168 @@
+#include "list/ListLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TempFolder.h"
+#include "matcher/DigitMatcher.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Strings.h"
+
+using runtime::ErrorKind;
+using runtime::RuntimeError;
+using runtime::ToUtf8;
+
+namespace {
+
+class NoOutput : public MatcherOutput {
+public:
+    void SetEntryText(const std::u16string&) override {}
+    void SetCounterText(const std::u16string&) override {}
+    void PlayBeep() override {}
+    void PlaySoundFile(std::u16string&) override {}
+    void AnnounceWin(const std::u16string&) override {}
+};
+
+class RecordingDisplay : public ListDisplay {
+public:
+    void SetTitle(const std::u16string& text) override { calls.push_back("title:" + ToUtf8(text)); }
+    void SetList(const std::u16string& text) override { calls.push_back("list:" + ToUtf8(text)); }
+    std::vector<std::string> calls;
+};
+
+class ListLoaderTest : public testing::Test {
+protected:
+    void Load(std::string_view bytes) {
+        folder_.Write("pikarin.dat", bytes);
+        LoadWinningList(matcher, display);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> entries;
+        for (int slot = 1; slot <= matcher.TousenSu; ++slot) {
+            EXPECT_EQ(matcher.Candidates[slot], matcher.MasterEntries[slot]) << "slot " << slot;
+            entries.push_back(ToUtf8(matcher.MasterEntries[slot]));
+        }
+        return entries;
+    }
+    ErrorKind KindOfLoadError(std::string_view bytes, std::string* message = nullptr) {
+        try {
+            Load(bytes);
+        } catch (const RuntimeError& error) {
+            if (message) *message = error.message();
+            return error.kind();
+        }
+        ADD_FAILURE() << "the list loaded";
+        return ErrorKind::Window;
+    }
+
+    TempWorkingFolder folder_;
+    NoOutput output;
+    DigitMatcher matcher{output};
+    RecordingDisplay display;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
+    // 当選番号一覧 / 一等 123456 / 二等 5678 / 三等 90 / 四等 47 / 特別賞 246810, in CP932.
+    Load("\x93\x96\x91\x49\x94\xD4\x8D\x86\x88\xEA\x97\x97\r\n"
+         "\x88\xEA\x93\x99 123456\r\n"
+         "\x93\xF1\x93\x99 5678\r\n"
+         "\x8E\x4F\x93\x99 90\r\n"
+         "\x8E\x6C\x93\x99 47\r\n"
+         "\x93\xC1\x95\xCA\x8F\xDC 246810\r\n");
+    EXPECT_EQ(display.calls,
+              (std::vector<std::string>{
+                  "title:当選番号一覧",
+                  "list:一等 123456\r\n二等 5678\r\n三等 90\r\n四等 47\r\n特別賞 246810\r\n"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"一等 123456", "二等 5678", "三等 90",
+                                                   "四等 47", "特別賞 246810"}));
+    EXPECT_EQ(matcher.TousenSu, 5);
+    EXPECT_EQ(matcher.CandidateCount, 5);
+    EXPECT_EQ(matcher.DigitPos, 1);
+    EXPECT_EQ(matcher.MatchState, 0);
+    EXPECT_EQ(matcher.ScanIndex, 5);
+    EXPECT_EQ(matcher.MasterEntries[0], u"");
+    EXPECT_EQ(matcher.MasterEntries[6], u"");
+}
+
+TEST_F(ListLoaderTest, LoadsTwelveEntries) {
+    std::vector<std::string> lines{"title"};
+    for (int i = 1; i <= 12; ++i) lines.push_back("x " + std::to_string(i));
+    Load(Lines(lines));
+    EXPECT_EQ(matcher.TousenSu, 12);
+    EXPECT_EQ(Entries(), std::vector<std::string>(lines.begin() + 1, lines.end()));
+}
+
+TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
+    std::vector<std::string> lines{"title"};
+    for (int i = 1; i <= 13; ++i) lines.push_back("x " + std::to_string(i));
+    std::string message;
+    EXPECT_EQ(KindOfLoadError(Lines(lines), &message), ErrorKind::SubscriptOutOfRange);
+    EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
+    EXPECT_EQ(display.calls, std::vector<std::string>{"title:title"}) << "the list is never shown";
+}
+
+TEST_F(ListLoaderTest, EntryLongerThan255CharactersIsRefusedNamingIt) {
+    std::string longest = "a " + std::string(253, '1');
+    Load(Lines({"title", longest}));
+    EXPECT_EQ(matcher.TousenSu, 1);
+
+    std::string message;
+    EXPECT_EQ(KindOfLoadError(Lines({"title", "ok 1", longest + "1"}), &message),
+              ErrorKind::Overflow);
+    EXPECT_NE(message.find("3 番目の記録"), std::string::npos) << message;
+    EXPECT_NE(message.find("256"), std::string::npos) << message;
+}
+
+TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
+    Load("title\r\n");
+    EXPECT_EQ(matcher.TousenSu, 0);
+    EXPECT_EQ(matcher.CandidateCount, 0);
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"title:title", "list:"}));
+}
+
+TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
+    std::string message;
+    EXPECT_EQ(KindOfLoadError("", &message), ErrorKind::InputPastEndOfFile);
+    EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
+    EXPECT_TRUE(display.calls.empty());
+}
+
+TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
+    EXPECT_THROW(
+        {
+            try {
+                LoadWinningList(matcher, display);
+            } catch (const RuntimeError& error) {
+                EXPECT_EQ(error.kind(), ErrorKind::FileNotFound);
+                throw;
+            }
+        },
+        RuntimeError);
+}
+
+TEST_F(ListLoaderTest, CommaInTheTitleCutsItAndStartsEntryOne) {
+    Load("Title, part two\r\n一等 1\r\n");
+    EXPECT_EQ(display.calls.front(), "title:Title");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"part two", "一等 1"}));
+}
+
+TEST_F(ListLoaderTest, QuotedTitleStaysWholeWithoutQuotes) {
+    Load("\"Title, part two\"\r\n一等 1\r\n");
+    EXPECT_EQ(display.calls.front(), "title:Title, part two");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"一等 1"});
+}
+
+TEST_F(ListLoaderTest, IdenticalAndFullWidthEntriesLoadAsTheyAre) {
+    Load(Lines({"title", "一等 123", "一等 123", "二等 １２３", "三等　45"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"一等 123", "一等 123", "二等 １２３", "三等　45"}));
+}
+
+}  // namespace

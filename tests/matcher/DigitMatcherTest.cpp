@@ -1,0 +1,311 @@
+#include "matcher/DigitMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "RecordingOutput.h"
+#include "runtime/RuntimeError.h"
+
+using runtime::FromUtf8;
+using runtime::ToUtf8;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+// The state the list loader leaves behind.
+void LoadEntries(DigitMatcher& matcher, const std::vector<std::string>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        matcher.MasterEntries[i + 1] = FromUtf8(entries[i]);
+        matcher.Candidates[i + 1] = FromUtf8(entries[i]);
+    }
+    matcher.TousenSu = static_cast<long long>(entries.size());
+    matcher.CandidateCount = matcher.TousenSu;
+    matcher.DigitPos = 1;
+}
+
+class MatcherTest : public testing::Test {
+protected:
+    void Load(const std::vector<std::string>& entries) { LoadEntries(matcher, entries); }
+    void Press(std::int16_t key) {
+        std::int16_t KeyAscii = key;
+        matcher.HandleKey(KeyAscii);
+        EXPECT_EQ(KeyAscii, 0) << "key " << key << " was not swallowed";
+    }
+    // Returns the calls made by these keys only.
+    Calls Type(const std::string& keys) {
+        output.calls.clear();
+        for (char key : keys) Press(static_cast<std::int16_t>(key));
+        return output.calls;
+    }
+    void ExpectStartState() {
+        EXPECT_EQ(matcher.DigitPos, 1);
+        EXPECT_EQ(matcher.CandidateCount, matcher.TousenSu);
+        EXPECT_EQ(matcher.MatchState, 0);
+        EXPECT_EQ(matcher.SurvivorCount, 0);
+        EXPECT_EQ(matcher.TypedDigits, u"");
+        for (int slot = 1; slot <= matcher.TousenSu; ++slot) {
+            EXPECT_EQ(matcher.Candidates[slot], matcher.MasterEntries[slot]) << "slot " << slot;
+        }
+        EXPECT_EQ(output.entryText, "");
+        EXPECT_EQ(output.counterText, "1");
+    }
+
+    RecordingOutput output;
+    DigitMatcher matcher{output};
+};
+
+struct OutcomeCase {
+    const char* name;
+    std::vector<std::string> entries;
+    std::string keys;
+    Calls calls;
+};
+void PrintTo(const OutcomeCase& row, std::ostream* out) { *out << row.name; }
+
+class Outcomes : public MatcherTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(Outcomes, MakeTheirEffectsInOrder) {
+    Load(GetParam().entries);
+    EXPECT_EQ(Type(GetParam().keys), GetParam().calls);
+}
+
+const std::vector<std::string> k3rdAnd1st{"三等 56", "一等 123456"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Outcomes,
+    testing::Values(
+        OutcomeCase{"PartialMatch", {"三等 56"}, "6", {"counter:2", "entry:6"}},
+        OutcomeCase{"PartialMatchesGrowToTheLeft",
+                    {"一等 123456"},
+                    "654",
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "counter:4", "entry:456"}},
+        OutcomeCase{"Win",
+                    {"三等 56"},
+                    "65",
+                    {"counter:2", "entry:6", "counter:3", "entry:56",
+                     "win:三等 box=56 counter=3", "entry:", "counter:1"}},
+        OutcomeCase{"Miss",
+                    {"三等 56"},
+                    "67",
+                    {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav", "entry:",
+                     "counter:1"}},
+        OutcomeCase{"NotADigit",
+                    {"三等 56"},
+                    "x",
+                    {"counter:2", "beep", "sound:chi.wav", "entry:", "counter:1"}},
+        OutcomeCase{"ShorterNumberWinsFirstAndTheLongerOneIsNeverReached",
+                    k3rdAnd1st,
+                    "654",
+                    {"counter:2", "entry:6", "counter:3", "entry:56",
+                     "win:三等 box=56 counter=3", "entry:", "counter:1", "counter:2", "entry:4",
+                     "sound:chi.wav", "entry:", "counter:1"}},
+        OutcomeCase{"SameDigitsTwiceAnnounceTheFirstSlotOnly",
+                    {"一等 123", "二等 123"},
+                    "321",
+                    {"counter:2", "entry:3", "counter:3", "entry:23", "counter:4", "entry:123",
+                     "win:一等 box=123 counter=4", "entry:", "counter:1"}},
+        OutcomeCase{"LongPrizeNameIsCutToTwoCharacters",
+                    {"特別賞 77"},
+                    "77",
+                    {"counter:2", "entry:7", "counter:3", "entry:77",
+                     "win:特別 box=77 counter=3", "entry:", "counter:1"}},
+        OutcomeCase{"NoEntriesDigitIsAMiss",
+                    {},
+                    "5",
+                    {"counter:2", "entry:5", "sound:chi.wav", "entry:", "counter:1"}},
+        OutcomeCase{"NoEntriesLetterBeepsAndMisses",
+                    {},
+                    "a",
+                    {"counter:2", "beep", "sound:chi.wav", "entry:", "counter:1"}},
+        OutcomeCase{"FullWidthBlankNeverWins",
+                    {"三等　56"},
+                    "651",
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "counter:4", "entry:156",
+                     "sound:chi.wav", "entry:", "counter:1"}},
+        OutcomeCase{"NoBlankNeverWins",
+                    {"三等56"},
+                    "651",
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "counter:4", "entry:156",
+                     "sound:chi.wav", "entry:", "counter:1"}},
+        // Entries with nothing before their digits drop out instead of stopping the program.
+        OutcomeCase{"EmptyEntryDropsOut",
+                    {"", "三等 56"},
+                    "65",
+                    {"counter:2", "entry:6", "counter:3", "entry:56",
+                     "win:三等 box=56 counter=3", "entry:", "counter:1"}},
+        OutcomeCase{"DigitsOnlyEntryDropsOutAtItsFirstCharacter",
+                    {"56"},
+                    "65",
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "sound:chi.wav", "entry:",
+                     "counter:1"}},
+        OutcomeCase{"DigitsOnlyEntryBesideAWinner",
+                    {"56", "三等 56"},
+                    "65",
+                    {"counter:2", "entry:6", "counter:3", "entry:56",
+                     "win:三等 box=56 counter=3", "entry:", "counter:1"}}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+struct NonDigitCase {
+    const char* name;
+    std::int16_t key;
+};
+void PrintTo(const NonDigitCase& row, std::ostream* out) { *out << row.name; }
+
+class NonDigitKeys : public MatcherTest, public testing::WithParamInterface<NonDigitCase> {};
+
+TEST_P(NonDigitKeys, BeepMissAndStartOverBeforeAndAfterDigits) {
+    Load(k3rdAnd1st);
+    for (const std::string typedBefore : {"", "6"}) {
+        Type(typedBefore);
+        output.calls.clear();
+        Press(GetParam().key);
+        std::string counter = "counter:" + std::to_string(typedBefore.size() + 2);
+        EXPECT_EQ(output.calls, (Calls{counter, "beep", "sound:chi.wav", "entry:", "counter:1"}))
+            << "after \"" << typedBefore << "\"";
+        ExpectStartState();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NonDigitKeys,
+    testing::Values(NonDigitCase{"Letter", 'a'}, NonDigitCase{"Backspace", 8},
+                    NonDigitCase{"Enter", 13}, NonDigitCase{"Escape", 27},
+                    NonDigitCase{"Slash", '/'}, NonDigitCase{"Colon", ':'},
+                    NonDigitCase{"FullWidthOne", static_cast<std::int16_t>(0xFF11)},
+                    NonDigitCase{"Negative", -1}),
+    [](const testing::TestParamInfo<NonDigitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MatcherTest, AfterEveryResetTheNextKeyActsAsTheFirst) {
+    Load(k3rdAnd1st);
+    for (const std::string ending : {"65", "67", "6x"}) {
+        Type(ending);
+        ExpectStartState();
+        EXPECT_EQ(Type("6"), (Calls{"counter:2", "entry:6"})) << "after " << ending;
+        EXPECT_EQ(matcher.CandidateCount, 2);
+        Type("x");
+    }
+}
+
+TEST_F(MatcherTest, MissAndWinSetSoundFileAndPrizeName) {
+    Load(k3rdAnd1st);
+    Type("65");
+    EXPECT_EQ(matcher.PrizeName, u"三等");
+    Type("7");
+    EXPECT_EQ(matcher.SoundFile, u"chi.wav");
+    EXPECT_EQ(matcher.PrizeName, u"三等") << "a reset keeps the last prize";
+}
+
+// A plain model of what the matcher must hold between keys: the live entries
+// are those whose last d characters are the digits typed, with a character
+// before them; the first of them whose digits are complete has won.
+class ReferenceMatcher {
+public:
+    explicit ReferenceMatcher(std::vector<std::u16string> entries) : entries_(std::move(entries)) {}
+
+    struct Result {
+        std::string outcome;  // "partial", "win", "miss"
+        std::u16string prize;
+    };
+
+    Result Key(std::int16_t key) {
+        if (key < '0' || key > '9') return Restart({"miss", u""});
+        std::u16string typed = std::u16string(1, static_cast<char16_t>(key)) + typed_;
+        std::vector<std::u16string> live = LiveFor(typed);
+        if (live.empty()) return Restart({"miss", u""});
+        for (const auto& entry : live) {
+            if (entry[entry.size() - typed.size() - 1] == u' ') {
+                return Restart({"win", entry.substr(0, 2)});
+            }
+        }
+        typed_ = typed;
+        return {"partial", u""};
+    }
+
+    std::vector<std::u16string> LiveFor(const std::u16string& typed) const {
+        std::vector<std::u16string> live;
+        for (const auto& entry : entries_) {
+            if (entry.size() > typed.size() && entry.ends_with(typed)) live.push_back(entry);
+        }
+        return live;
+    }
+    const std::u16string& typed() const { return typed_; }
+
+private:
+    Result Restart(Result result) {
+        typed_.clear();
+        return result;
+    }
+
+    std::vector<std::u16string> entries_;
+    std::u16string typed_;
+};
+
+TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
+    std::mt19937 random(20261213);
+    auto pick = [&](const std::vector<std::string>& options) {
+        return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)];
+    };
+    const std::vector<std::string> prefixes{"一等 ", "二等 ", "三等 ", "四等 ", "特別賞 ", "1等 ",
+                                            "三等　", "三等",  "",      "x y ",  " "};
+    const std::vector<std::string> keys{"1", "2", "3", "1", "2", "3", "4", "a"};
+
+    for (int list = 0; list < 300; ++list) {
+        std::vector<std::string> entries;
+        std::vector<std::u16string> wideEntries;
+        int count = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int i = 0; i < count; ++i) {
+            std::string digits;
+            int length = std::uniform_int_distribution<int>(0, 5)(random);
+            for (int d = 0; d < length; ++d) digits += pick({"1", "2", "3"});
+            entries.push_back(pick(prefixes) + digits);
+            wideEntries.push_back(FromUtf8(entries.back()));
+        }
+
+        RecordingOutput output;
+        DigitMatcher matcher(output);
+        LoadEntries(matcher, entries);
+        ReferenceMatcher reference(wideEntries);
+        std::string history;
+
+        for (int k = 0; k < 200; ++k) {
+            std::string key = pick(keys);
+            history += key;
+            SCOPED_TRACE("list " + std::to_string(list) + " keys " + history);
+            output.calls.clear();
+            std::int16_t KeyAscii = key[0];
+            matcher.HandleKey(KeyAscii);
+            ASSERT_EQ(KeyAscii, 0);
+
+            ReferenceMatcher::Result expected = reference.Key(key[0]);
+            std::string last = output.calls.back();
+            if (expected.outcome == "win") {
+                ASSERT_EQ(std::count_if(output.calls.begin(), output.calls.end(),
+                                        [](const std::string& c) { return c.starts_with("win:"); }),
+                          1);
+                EXPECT_EQ(matcher.PrizeName, expected.prize);
+            } else if (expected.outcome == "miss") {
+                EXPECT_NE(std::find(output.calls.begin(), output.calls.end(), "sound:chi.wav"),
+                          output.calls.end());
+            } else {
+                EXPECT_EQ(last, "entry:" + ToUtf8(reference.typed()));
+            }
+
+            ASSERT_EQ(matcher.MatchState, 0);
+            ASSERT_EQ(matcher.SurvivorCount, 0);
+            ASSERT_EQ(matcher.TypedDigits, reference.typed());
+            ASSERT_EQ(matcher.DigitPos, static_cast<int>(reference.typed().size()) + 1);
+            ASSERT_EQ(output.counterText, std::to_string(matcher.DigitPos));
+            ASSERT_EQ(output.entryText, ToUtf8(reference.typed()));
+            std::vector<std::u16string> live = reference.typed().empty()
+                                                   ? wideEntries
+                                                   : reference.LiveFor(reference.typed());
+            ASSERT_EQ(matcher.CandidateCount, static_cast<int>(live.size()));
+            for (std::size_t slot = 1; slot <= live.size(); ++slot) {
+                ASSERT_EQ(matcher.Candidates[slot], live[slot - 1]) << "slot " << slot;
+            }
+        }
+    }
+}
+
+}  // namespace

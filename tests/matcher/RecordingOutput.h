@@ -1,0 +1,33 @@
+// A MatcherOutput that records every call, so the matcher runs without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "matcher/DigitMatcher.h"
+#include "runtime/Strings.h"
+
+class RecordingOutput : public MatcherOutput {
+public:
+    void SetEntryText(const std::u16string& text) override {
+        entryText = runtime::ToUtf8(text);
+        calls.push_back("entry:" + entryText);
+    }
+    void SetCounterText(const std::u16string& text) override {
+        counterText = runtime::ToUtf8(text);
+        calls.push_back("counter:" + counterText);
+    }
+    void PlayBeep() override { calls.push_back("beep"); }
+    void PlaySoundFile(std::u16string& SoundFile) override {
+        calls.push_back("sound:" + runtime::ToUtf8(SoundFile));
+    }
+    // Records what the window shows while the win dialog is open.
+    void AnnounceWin(const std::u16string& PrizeName) override {
+        calls.push_back("win:" + runtime::ToUtf8(PrizeName) + " box=" + entryText +
+                        " counter=" + counterText);
+    }
+
+    std::vector<std::string> calls;
+    std::string entryText;
+    std::string counterText = "1";
+};
