@@ -1,0 +1,147 @@
+// How long PlaySoundFile holds up its caller, and how soon the sound is heard.
+// The sound goes to SDL's disk driver, whose raw output file shows when the
+// first sample arrived; that delay includes the device's buffering.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "announce/Module1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRate = 44100;
+constexpr std::size_t kDeviceLagFrames = 4096;
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Half a second of a 16-bit stereo square wave at 441 Hz.
+void WriteTone(const fs::path& file) {
+    const std::uint32_t frames = kRate / 2;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36 + frames * 4, 4);
+    bytes += "WAVEfmt ";
+    for (auto [value, size] : {std::pair{16u, 4},
+                               {1u, 2},
+                               {2u, 2},
+                               {std::uint32_t(kRate), 4},
+                               {std::uint32_t(kRate * 4), 4},
+                               {4u, 2},
+                               {16u, 2}}) {
+        PutLittleEndian(bytes, value, size);
+    }
+    bytes += "data";
+    PutLittleEndian(bytes, frames * 4, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const std::uint16_t sample = (i / 50) % 2 ? 8000 : static_cast<std::uint16_t>(-8000);
+        PutLittleEndian(bytes, sample, 2);
+        PutLittleEndian(bytes, sample, 2);
+    }
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A temporary working folder holding the tone, and the disk driver's output.
+class Setup {
+public:
+    Setup() {
+        std::string pattern = (fs::temp_directory_path() / "pikarin-bench-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        output_ = folder_ / "output.raw";
+        WriteTone(folder_ / "tone.wav");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        fs::current_path(folder_);
+    }
+    ~Setup() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::size_t Frames() const {
+        std::error_code error;
+        const auto bytes = fs::file_size(output_, error);
+        return error ? 0 : static_cast<std::size_t>(bytes / 4);
+    }
+
+    // Whether anything but silence was written from frame `from` on.
+    bool HeardSince(std::size_t from) const {
+        std::ifstream in(output_, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(from * 4));
+        for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+            if (*it != 0) return true;
+        }
+        return false;
+    }
+
+private:
+    fs::path folder_;
+    fs::path output_;
+};
+
+Setup* TheSetup = nullptr;
+
+void WaitForFrames(std::size_t frames) {
+    while (TheSetup->Frames() < frames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void BM_PlaySoundFileFirstCall(benchmark::State& state) {
+    static bool played = false;
+    for (auto _ : state) {
+        if (played) {
+            state.SkipWithError("the first call happens once a process");
+            break;
+        }
+        std::u16string SoundFile = u"tone.wav";
+        Module1::PlaySoundFile(SoundFile);
+        played = true;
+    }
+}
+BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    Module1::PlaySoundFile(SoundFile);
+    for (auto _ : state) Module1::PlaySoundFile(SoundFile);
+}
+BENCHMARK(BM_PlaySoundFileLaterCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_DelayToFirstSample(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    std::u16string Missing = u"missing.wav";
+    for (auto _ : state) {
+        // An unplayable name ends what is playing; wait until that is in the output.
+        Module1::PlaySoundFile(Missing);
+        WaitForFrames(TheSetup->Frames() + kDeviceLagFrames);
+        const std::size_t from = TheSetup->Frames();
+
+        const auto start = std::chrono::steady_clock::now();
+        Module1::PlaySoundFile(SoundFile);
+        while (!TheSetup->HeardSince(from))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto heard = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(heard - start).count());
+    }
+}
+BENCHMARK(BM_DelayToFirstSample)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Setup setup;
+    TheSetup = &setup;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "announce/Form2.h"
+
+#include <qdrawutil.h>
+
+#include <QClipboard>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRect>
+#include <QShowEvent>
+#include <QStringList>
+
+namespace {
+
+int TwipsToPixels(int twips) { return twips / 15; }
+
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+QRect ToPixels(TwipsRect r) {
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+                 TwipsToPixels(r.height));
+}
+
+constexpr int kClientWidth = 2775;
+constexpr int kClientHeight = 2790;
+constexpr TwipsRect kCommand1 = {720, 2040, 1335, 495};
+constexpr TwipsRect kLabel2 = {720, 1200, 1335, 615};
+constexpr TwipsRect kLabel1 = {0, 240, 2775, 735};
+
+// A window manager draws no border around a window without a title bar, so
+// the fixed dialog frame is drawn here, around the client area.
+constexpr int kFrameWidth = 3;
+
+QFont DialogFont(const QStringList& families, double points, int weight) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QFont Mincho(double points, int weight) {
+    return DialogFont({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"),
+                       QStringLiteral("Noto Serif CJK JP")},
+                      points, weight);
+}
+
+QFont Gothic(double points, int weight) {
+    return DialogFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                       QStringLiteral("Noto Sans CJK JP")},
+                      points, weight);
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QString());
+    const QRect client = ToPixels({0, 0, kClientWidth, kClientHeight});
+    setFixedSize(client.width() + 2 * kFrameWidth, client.height() + 2 * kFrameWidth);
+
+    clientArea_ = new QWidget(this);
+    clientArea_->setObjectName(QStringLiteral("ClientArea"));
+    clientArea_->setGeometry(client.translated(kFrameWidth, kFrameWidth));
+    QPalette black = clientArea_->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    clientArea_->setPalette(black);
+    clientArea_->setAutoFillBackground(true);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), clientArea_);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(ToPixels(kCommand1));
+    Command1->setFont(Gothic(20.25, 400));
+    Command1->setDefault(true);
+
+    Label2 = new QLabel(clientArea_);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(ToPixels(kLabel2));
+    Label2->setFont(Mincho(24, 700));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette white = Label2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Label2->setPalette(white);
+    Label2->setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("大当たり"), clientArea_);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(ToPixels(kLabel1));
+    Label1->setFont(Mincho(36, 700));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette red = Label1->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label1->setPalette(red);
+
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    // Each showing stands for a fresh load, so the dialog never shows an
+    // earlier prize.
+    if (!event->spontaneous()) Form_Load();
+    QDialog::showEvent(event);
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form2::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette frame = QGuiApplication::palette();
+    painter.fillRect(rect(), frame.color(QPalette::Button));
+    qDrawWinPanel(&painter, rect(), frame, false);
+}
+
+void Form2::Form_Load() {
+    ClipText = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    Label2->setText(ClipText);
+}
+
+void Form2::Command1_Click() { accept(); }

@@ -1,0 +1,33 @@
+// The win dialog: a small black box headed "大当たり" that shows the prize
+// name it finds on the clipboard each time it is shown, until OK is pressed.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+class Form2 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Centred on owner whenever it is shown.
+    explicit Form2(QWidget* owner = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Form_Load();
+    void Command1_Click();
+
+    QWidget* clientArea_;
+    QPushButton* Command1;
+    QLabel* Label2;
+    QLabel* Label1;
+    QString ClipText;
+};

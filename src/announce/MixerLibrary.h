@@ -1,0 +1,48 @@
+// The entry points of SDL2 and SDL2_mixer that the sound player uses, bound by
+// name with dlopen at run time so that a run which plays nothing never loads
+// the sound stack. The libraries stay loaded until the process ends.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace announce {
+
+inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+class MixerLibrary {
+public:
+    // Throws runtime::RuntimeError (LibraryBinding) naming the library or the
+    // entry point that could not be bound.
+    MixerLibrary(const char* sdlLibrary = kSdlLibrary, const char* mixerLibrary = kMixerLibrary);
+    MixerLibrary(const MixerLibrary&) = delete;
+    MixerLibrary& operator=(const MixerLibrary&) = delete;
+
+    using SetHintFn = SDL_bool (*)(const char* name, const char* value);
+    using InitSubSystemFn = int (*)(Uint32 flags);
+    using QuitSubSystemFn = void (*)(Uint32 flags);
+    using RWFromFileFn = SDL_RWops* (*)(const char* file, const char* mode);
+    using OpenAudioDeviceFn = int (*)(int frequency, Uint16 format, int channels, int chunksize,
+                                      const char* device, int allowedChanges);
+    using CloseAudioFn = void (*)();
+    using AllocateChannelsFn = int (*)(int count);
+    using LoadWavRWFn = Mix_Chunk* (*)(SDL_RWops* source, int freeSource);
+    using FreeChunkFn = void (*)(Mix_Chunk* chunk);
+    using PlayChannelTimedFn = int (*)(int channel, Mix_Chunk* chunk, int loops, int ticks);
+    using HaltChannelFn = int (*)(int channel);
+
+    SetHintFn SDL_SetHint = nullptr;
+    InitSubSystemFn SDL_InitSubSystem = nullptr;
+    QuitSubSystemFn SDL_QuitSubSystem = nullptr;
+    RWFromFileFn SDL_RWFromFile = nullptr;
+    OpenAudioDeviceFn Mix_OpenAudioDevice = nullptr;
+    CloseAudioFn Mix_CloseAudio = nullptr;
+    AllocateChannelsFn Mix_AllocateChannels = nullptr;
+    LoadWavRWFn Mix_LoadWAV_RW = nullptr;
+    FreeChunkFn Mix_FreeChunk = nullptr;
+    PlayChannelTimedFn Mix_PlayChannelTimed = nullptr;
+    HaltChannelFn Mix_HaltChannel = nullptr;
+};
+
+}  // namespace announce

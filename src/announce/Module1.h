@@ -1,0 +1,18 @@
+// The sound player: starts a WAV file from the working folder by its bare
+// name and returns at once, and picks the win sound by prize name. The sound
+// stack is loaded at the first sound, never before; a sound that cannot be
+// played is silent and no error.
+#pragma once
+
+#include <string>
+
+namespace Module1 {
+
+// SoundFile holds the same name afterwards. A new sound cuts off one still
+// playing. Throws runtime::RuntimeError (LibraryBinding) when the sound
+// library cannot be bound at the first call.
+void PlaySoundFile(std::u16string& SoundFile);
+
+std::u16string PrizeSound(const std::u16string& PrizeName);
+
+}  // namespace Module1

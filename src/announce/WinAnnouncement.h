@@ -1,0 +1,12 @@
+// The win announcement: hands the prize name to the win dialog through the
+// clipboard, starts the prize's sound and shows the dialog modally.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// Returns once the user has dismissed the dialog. SoundFile is set to the
+// prize's sound. The dialog is created at the first win and kept; it is
+// centred on owner.
+void AnnounceWin(const std::u16string& PrizeName, std::u16string& SoundFile, QWidget* owner);

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "SoundTestSupport.h"
+#include "announce/MixerLibrary.h"
+#include "announce/Module1.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Strings.h"
+
+namespace {
+
+using namespace soundtest;
+
+// ---- PrizeSound ----
+
+struct PrizeRow {
+    const char* name;
+    std::u16string prize;
+    std::u16string sound;
+};
+
+class PrizeSoundTest : public testing::TestWithParam<PrizeRow> {};
+
+TEST_P(PrizeSoundTest, ChoosesByExactName) {
+    EXPECT_EQ(runtime::ToUtf8(Module1::PrizeSound(GetParam().prize)),
+              runtime::ToUtf8(GetParam().sound));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrizeSoundTest,
+    testing::Values(PrizeRow{"fourth", u"四等", u"yontou.wav"},
+                    PrizeRow{"third", u"三等", u"santou.wav"},
+                    PrizeRow{"second", u"二等", u"nitou.wav"},
+                    PrizeRow{"first", u"一等", u"ichitou.wav"},
+                    PrizeRow{"special", u"特別", u"atari.wav"},
+                    PrizeRow{"ascii_digit_one", u"1等", u"atari.wav"},
+                    PrizeRow{"fullwidth_digit_one", u"１等", u"atari.wav"},
+                    PrizeRow{"one_kanji_and_blank", u"一 ", u"atari.wav"},
+                    PrizeRow{"first_with_trailing_blank", u"一等 ", u"atari.wav"},
+                    PrizeRow{"empty", u"", u"atari.wav"}),
+    [](const testing::TestParamInfo<PrizeRow>& info) { return std::string(info.param.name); });
+
+// ---- binding the library ----
+
+struct BindingRow {
+    const char* name;
+    const char* sdl;
+    const char* mixer;
+    const char* named;  // what the message must name
+};
+
+class BindingFailureTest : public testing::TestWithParam<BindingRow> {};
+
+TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
+    const BindingRow& row = GetParam();
+    try {
+        announce::MixerLibrary library(row.sdl, row.mixer);
+        FAIL() << "binding succeeded";
+    } catch (const runtime::RuntimeError& error) {
+        EXPECT_EQ(error.kind(), runtime::ErrorKind::LibraryBinding);
+        const std::string message = error.message();
+        EXPECT_NE(message.find(row.named), std::string::npos) << message;
+        EXPECT_NE(message.find("libsdl2-mixer-2.0-0"), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BindingFailureTest,
+    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::kMixerLibrary,
+                               "libSDL2-absent.so.0"},
+                    BindingRow{"mixer_missing", announce::kSdlLibrary, "libSDL2_mixer-absent.so.0",
+                               "libSDL2_mixer-absent.so.0"},
+                    BindingRow{"entry_point_missing", announce::kSdlLibrary, announce::kSdlLibrary,
+                               "Mix_OpenAudioDevice"}),
+    [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
+
+// ---- what a process loads and how it ends (each in a fresh child) ----
+
+bool SdlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    return text.find("libSDL2") != std::string::npos;
+}
+
+class SoundLoadingDeathTest : public testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
+    EXPECT_EXIT(
+        {
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+            if (SdlMapped()) _exit(1);
+            Module1::PrizeSound(u"一等");
+            if (SdlMapped()) _exit(2);
+            std::u16string name = u"absent.wav";
+            Module1::PlaySoundFile(name);
+            _exit(SdlMapped() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
+    EXPECT_EXIT(
+        {
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+            ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
+            std::u16string name = u"chi.wav";
+            Module1::PlaySoundFile(name);
+            raise(SIGTERM);
+            _exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing) {
+    EXPECT_EXIT(
+        {
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+            ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
+            std::u16string first = u"chi.wav";
+            std::u16string second = u"ichitou.wav";
+            Module1::PlaySoundFile(first);
+            Module1::PlaySoundFile(second);
+            _exit(first == u"chi.wav" && second == u"ichitou.wav" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// ---- the sound output ----
+
+// The device opens once per process and keeps its output file, so every test
+// here shares one capture. It outlives the player, which is made later.
+DiskCapture& SharedCapture() {
+    static DiskCapture capture;
+    return capture;
+}
+
+class SoundOutputTest : public testing::Test {
+protected:
+    void SetUp() override { capture_ = &SharedCapture(); }
+
+    // Plays name and checks that the call leaves the caller's variable alone.
+    static void Play(const std::u16string& name) {
+        std::u16string SoundFile = name;
+        Module1::PlaySoundFile(SoundFile);
+        EXPECT_EQ(runtime::ToUtf8(SoundFile), runtime::ToUtf8(name));
+    }
+
+    // Waits until sound has started playing in the output from frame on.
+    void WaitUntilPlaying(std::size_t frame, const Samples& sound) {
+        const Samples head(sound.begin(), sound.begin() + 2048);
+        const Samples output = capture_->WaitFor(
+            frame, [&](const Samples& out) { return FindWhole(out, head).has_value(); });
+        ASSERT_TRUE(FindWhole(output, head)) << "the sound never started";
+    }
+
+    DiskCapture* capture_ = nullptr;
+};
+
+TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
+    const Samples tone = Sawtooth(kRate / 2, 1000, 40, 150);
+    WriteWav(capture_->folder() / "tone.wav", tone);
+
+    const std::size_t start = capture_->Frames();
+    Play(u"tone.wav");
+    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
+        const auto at = FindWhole(out, tone);
+        return at && out.size() >= *at + tone.size() + kDeviceLagFrames;
+    });
+
+    const auto at = FindWhole(output, tone);
+    ASSERT_TRUE(at) << "the file's samples never appeared in the output";
+    EXPECT_TRUE(AllSilent(output, 0, *at)) << "something played before the file";
+    EXPECT_TRUE(AllSilent(output, *at + tone.size(), output.size())) << "it did not stop";
+}
+
+TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
+    const Samples first = Sawtooth(4 * kRate, 2000, 30, 200);    // positive
+    const Samples second = Sawtooth(kRate / 4, -3000, -70, 90);  // negative
+    WriteWav(capture_->folder() / "first.wav", first);
+    WriteWav(capture_->folder() / "second.wav", second);
+
+    const std::size_t start = capture_->Frames();
+    Play(u"first.wav");
+    WaitUntilPlaying(start, first);
+    Play(u"second.wav");
+    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
+        const auto at = FindWhole(out, second);
+        return at && out.size() >= *at + second.size() + kDeviceLagFrames;
+    });
+
+    const auto secondAt = FindWhole(output, second);
+    ASSERT_TRUE(secondAt) << "the second sound never played whole";
+    const Samples head(first.begin(), first.begin() + 2048);
+    const auto firstAt = FindWhole(output, head);
+    ASSERT_TRUE(firstAt);
+    ASSERT_LT(*firstAt, *secondAt);
+    // From its start up to the switch the output is the first sound, cut short.
+    std::size_t played = 0;
+    while (*firstAt + played < *secondAt && output[*firstAt + played] == first[played]) ++played;
+    EXPECT_LT(played, first.size()) << "the first sound was not cut off";
+    EXPECT_TRUE(AllSilent(output, *firstAt + played, *secondAt))
+        << "the first sound went on beside the second";
+    EXPECT_TRUE(AllSilent(output, *secondAt + second.size(), output.size()))
+        << "the first sound came back after the second";
+}
+
+struct UnplayableRow {
+    const char* name;
+    const char* file;
+    std::optional<std::string> content;  // none: the file does not exist
+};
+
+class UnplayableSoundTest : public SoundOutputTest,
+                            public testing::WithParamInterface<UnplayableRow> {};
+
+TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
+    const UnplayableRow& row = GetParam();
+    if (row.content) WriteBytes(capture_->folder() / row.file, *row.content);
+    const Samples before = Sawtooth(4 * kRate, 500, 25, 120);
+    const std::string beforeName = std::string("before-") + row.name + ".wav";
+    WriteWav(capture_->folder() / beforeName, before);
+
+    const std::size_t start = capture_->Frames();
+    Play(runtime::FromUtf8(beforeName));
+    WaitUntilPlaying(start, before);
+    const std::size_t call = capture_->Frames();
+    EXPECT_NO_THROW(Play(runtime::FromUtf8(row.file)));
+    const std::size_t quiet = kRate / 4;
+    const Samples output = capture_->WaitFor(
+        call, [&](const Samples& out) { return out.size() >= kDeviceLagFrames + quiet; });
+
+    ASSERT_GE(output.size(), kDeviceLagFrames + quiet);
+    EXPECT_TRUE(AllSilent(output, kDeviceLagFrames, output.size()));
+}
+
+std::string TruncatedRiff() {
+    std::string bytes = "RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00";
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnplayableSoundTest,
+    testing::Values(UnplayableRow{"missing", "missing.wav", std::nullopt},
+                    UnplayableRow{"empty", "empty.wav", std::string()},
+                    UnplayableRow{"text", "text.wav", std::string("not a sound at all\n")},
+                    UnplayableRow{"truncated_header", "truncated.wav", TruncatedRiff()}),
+    [](const testing::TestParamInfo<UnplayableRow>& info) { return std::string(info.param.name); });
+
+// The sounds of the example folder load and are heard.
+class ExampleSoundTest : public SoundOutputTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ExampleSoundTest, IsHeard) {
+    const std::filesystem::path source = std::filesystem::path(PIKARIN_EXAMPLES_DIR) / GetParam();
+    std::filesystem::copy_file(source, capture_->folder() / GetParam(),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::size_t start = capture_->Frames();
+    Play(runtime::FromUtf8(GetParam()));
+    const Samples output =
+        capture_->WaitFor(start, [](const Samples& out) { return !AllSilent(out, 0, out.size()); });
+    EXPECT_FALSE(AllSilent(output, 0, output.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSoundTest,
+                         testing::Values("chi.wav", "yontou.wav", "santou.wav", "nitou.wav",
+                                         "ichitou.wav", "atari.wav"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "SoundTestSupport.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace soundtest {
+namespace {
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+Samples Sawtooth(std::size_t frames, int first, int step, int period) {
+    Samples samples(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples[i] = static_cast<std::int16_t>(first + step * static_cast<int>(i % period));
+    }
+    return samples;
+}
+
+void WriteWav(const std::filesystem::path& file, const Samples& samples) {
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, 1, 2);  // PCM
+    PutLittleEndian(bytes, 2, 2);
+    PutLittleEndian(bytes, kRate, 4);
+    PutLittleEndian(bytes, kRate * 4, 4);
+    PutLittleEndian(bytes, 4, 2);
+    PutLittleEndian(bytes, 16, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    for (std::int16_t sample : samples) {
+        PutLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+        PutLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+    }
+    WriteBytes(file, bytes);
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound) {
+    const auto found = std::search(output.begin(), output.end(), sound.begin(), sound.end());
+    if (found == output.end() || sound.empty()) return std::nullopt;
+    return static_cast<std::size_t>(found - output.begin());
+}
+
+bool AllSilent(const Samples& output, std::size_t from, std::size_t to) {
+    to = std::min(to, output.size());
+    return from >= to || std::all_of(output.begin() + static_cast<std::ptrdiff_t>(from),
+                                     output.begin() + static_cast<std::ptrdiff_t>(to),
+                                     [](std::int16_t s) { return s == 0; });
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = getenv(name)) saved_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (saved_) {
+        setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::filesystem::path& folder)
+    : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(saved_, ignored);
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pikarin-sound-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+DiskCapture::DiskCapture()
+    : output_(folder_.path() / "output.raw"),
+      driver_("SDL_AUDIODRIVER", "disk"),
+      file_("SDL_DISKAUDIOFILE", output_.string()),
+      workingFolder_(folder_.path()) {}
+
+std::size_t DiskCapture::Frames() const {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(output_, error);
+    return error ? 0 : static_cast<std::size_t>(bytes / 4);
+}
+
+Samples DiskCapture::From(std::size_t frame) const {
+    std::ifstream in(output_, std::ios::binary);
+    if (!in) return {};
+    in.seekg(static_cast<std::streamoff>(frame * 4));
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Samples left(bytes.size() / 4);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const auto low = static_cast<unsigned char>(bytes[4 * i]);
+        const auto high = static_cast<unsigned char>(bytes[4 * i + 1]);
+        left[i] = static_cast<std::int16_t>(low | (high << 8));
+    }
+    return left;
+}
+
+Samples DiskCapture::WaitFor(std::size_t frame,
+                             const std::function<bool(const Samples&)>& done) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Samples output = From(frame);
+    while (!done(output) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        output = From(frame);
+    }
+    return output;
+}
+
+}  // namespace soundtest

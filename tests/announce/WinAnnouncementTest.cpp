@@ -1,0 +1,139 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+#include "ModalTestSupport.h"
+#include "SoundTestSupport.h"
+#include "announce/WinAnnouncement.h"
+#include "runtime/Strings.h"
+
+using modaltest::ClipboardGuard;
+using modaltest::Watchdog;
+using modaltest::WhenModalShown;
+using soundtest::DiskCapture;
+using soundtest::FindWhole;
+using soundtest::Samples;
+
+class WinAnnouncementTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Seen {
+        QPointer<QDialog> dialog;
+        QString label2;
+        QString clipboard;
+        std::u16string soundFile;
+    };
+
+    // Announces prize over owner and presses Enter in the dialog.
+    Seen Announce(const std::u16string& prize, std::u16string& SoundFile, QWidget* owner) {
+        Seen seen;
+        WhenModalShown([&](QDialog* dialog) {
+            seen.dialog = dialog;
+            seen.label2 = dialog->findChild<QLabel*>("Label2")->text();
+            seen.clipboard = QApplication::clipboard()->text();
+            seen.soundFile = SoundFile;
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        Watchdog watchdog;
+        AnnounceWin(prize, SoundFile, owner);
+        if (watchdog.fired()) seen.dialog = nullptr;
+        return seen;
+    }
+
+    // Each prize sound of the working folder is a pattern of its own.
+    static Samples SoundFor(int index) {
+        return soundtest::Sawtooth(soundtest::kRate / 4, 1000 + 1000 * index, 13 + index, 97);
+    }
+
+    std::unique_ptr<DiskCapture> capture_;
+    std::unique_ptr<QWidget> owner_;
+
+private slots:
+    void initTestCase() {
+        capture_ = std::make_unique<DiskCapture>();
+        const char* names[] = {"yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav"};
+        for (int i = 0; i < 5; ++i) soundtest::WriteWav(capture_->folder() / names[i], SoundFor(i));
+        owner_ = std::make_unique<QWidget>();
+        owner_->resize(233, 367);
+        owner_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+    }
+
+    void cleanupTestCase() {
+        owner_.reset();
+        capture_.reset();
+    }
+
+    void announcesThePrize_data() {
+        QTest::addColumn<QString>("prize");
+        QTest::addColumn<QString>("sound");
+        QTest::addColumn<int>("soundIndex");
+        QTest::newRow("二等") << "二等"
+                              << "nitou.wav" << 2;
+        QTest::newRow("特別") << "特別"
+                              << "atari.wav" << 4;
+    }
+    void announcesThePrize() {
+        QFETCH(QString, prize);
+        QFETCH(QString, sound);
+        QFETCH(int, soundIndex);
+        ClipboardGuard clipboard;
+        auto* before = new QMimeData;
+        before->setText("ユーザーの文章");
+        before->setData("application/x-pikarin-test", "kept?");
+        QApplication::clipboard()->setMimeData(before);
+        std::u16string SoundFile = u"chi.wav";
+
+        const std::size_t start = capture_->Frames();
+        const Seen seen = Announce(prize.toStdU16String(), SoundFile, owner_.get());
+
+        QVERIFY2(seen.dialog, "the dialog was not shown or stayed open");
+        // Clipboard and sound were set before the dialog showed.
+        QCOMPARE(seen.label2, prize);
+        QCOMPARE(seen.clipboard, prize);
+        QCOMPARE(QString::fromStdU16String(seen.soundFile), sound);
+        QVERIFY(!seen.dialog->isVisible());
+        QCOMPARE(seen.dialog->parentWidget(), owner_.get());
+
+        const QMimeData* after = QApplication::clipboard()->mimeData();
+        QCOMPARE(after->text(), prize);
+        QVERIFY(!after->hasFormat("application/x-pikarin-test"));
+        QCOMPARE(QString::fromStdU16String(SoundFile), sound);
+
+        const Samples expected = SoundFor(soundIndex);
+        const Samples output = capture_->WaitFor(
+            start, [&](const Samples& out) { return FindWhole(out, expected).has_value(); });
+        QVERIFY2(FindWhole(output, expected), "the prize's sound was not heard");
+    }
+
+    void twoWinsShowTheSecondPrizeInTheSameDialog() {
+        ClipboardGuard clipboard;
+        std::u16string SoundFile;
+        const Seen first = Announce(u"一等", SoundFile, owner_.get());
+        const Seen second = Announce(u"四等", SoundFile, owner_.get());
+        QVERIFY(first.dialog && second.dialog);
+        QCOMPARE(second.dialog.data(), first.dialog.data());
+        QCOMPARE(first.label2, QString("一等"));
+        QCOMPARE(second.label2, QString("四等"));
+        QCOMPARE(QApplication::clipboard()->text(), QString("四等"));
+        QCOMPARE(QString::fromStdU16String(SoundFile), QString("yontou.wav"));
+    }
+
+    void aMissingSoundStillShowsTheDialog() {
+        ClipboardGuard clipboard;
+        std::filesystem::remove(capture_->folder() / "santou.wav");
+        std::u16string SoundFile;
+        const Seen seen = Announce(u"三等", SoundFile, owner_.get());
+        QVERIFY(seen.dialog);
+        QCOMPARE(seen.label2, QString("三等"));
+        QCOMPARE(QString::fromStdU16String(SoundFile), QString("santou.wav"));
+    }
+};
+
+QTEST_MAIN(WinAnnouncementTest)
+#include "WinAnnouncementTest.moc"
