@@ -1,0 +1,215 @@
+// Times programs from their start to the first paint of their window, and
+// from a key press to the repaint that follows, on the X display of DISPLAY.
+//   paint_timer <runs> <program> <program> ...
+// The programs run alternately, in the working folder, one at a time. Paints
+// are seen through the DAMAGE extension and keys sent through XTEST, so no
+// other client stands between the program and the clock.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto PaintTimeout = std::chrono::seconds(20);
+constexpr xcb_keysym_t KeySix = 0x36;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+class Display {
+public:
+    Display() : connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_)) Fail("cannot open the display");
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_query_extension_reply_t* damage =
+            xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present) Fail("no DAMAGE extension");
+        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        Reply<xcb_damage_query_version_reply_t>(xcb_damage_query_version_reply(
+            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        sixKeycode_ = KeycodeOf(KeySix);
+        xcb_flush(connection_);
+    }
+    ~Display() { xcb_disconnect(connection_); }
+
+    // Watches every new top-level window for drawing until the first paint.
+    std::optional<xcb_window_t> WaitFirstPaint(Clock::time_point deadline) {
+        std::vector<xcb_damage_damage_t> damages;
+        std::optional<xcb_window_t> painted;
+        while (!painted) {
+            Reply<xcb_generic_event_t> event = WaitEvent(deadline);
+            if (!event) break;
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
+                const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+                xcb_damage_create(connection_, damage, created->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection_);
+                damages.push_back(damage);
+            } else if (type == damageEvent_) {
+                painted = reinterpret_cast<xcb_damage_notify_event_t*>(event.get())->drawable;
+            }
+        }
+        for (xcb_damage_damage_t damage : damages) xcb_damage_destroy(connection_, damage);
+        xcb_flush(connection_);
+        return painted;
+    }
+
+    // Presses and releases the 6 key in window; returns the time to its next paint.
+    std::optional<double> TimeKeyToRepaint(xcb_window_t window) {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        Settle(std::chrono::milliseconds(300));
+        const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+        xcb_damage_create(connection_, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        Settle(std::chrono::milliseconds(50));
+        // A non-empty damage reports once; clear what the settling left so the key's paint reports.
+        xcb_damage_subtract(connection_, damage, XCB_NONE, XCB_NONE);
+        const Clock::time_point start = Clock::now();
+        xcb_test_fake_input(connection_, XCB_KEY_PRESS, sixKeycode_, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
+        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, sixKeycode_, XCB_CURRENT_TIME, XCB_NONE,
+                            0, 0, 0);
+        xcb_flush(connection_);
+        std::optional<double> elapsed;
+        while (Reply<xcb_generic_event_t> event = WaitEvent(start + PaintTimeout)) {
+            if ((event->response_type & 0x7f) == damageEvent_) {
+                elapsed = Milliseconds(Clock::now() - start);
+                break;
+            }
+        }
+        xcb_damage_destroy(connection_, damage);
+        xcb_flush(connection_);
+        return elapsed;
+    }
+
+    // Lets pending drawing finish and drops its events.
+    void Settle(Clock::duration quiet) {
+        xcb_flush(connection_);
+        const Clock::time_point until = Clock::now() + quiet;
+        while (WaitEvent(until)) {
+        }
+    }
+
+    static double Milliseconds(Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
+
+    [[noreturn]] static void Fail(const char* what) {
+        std::fprintf(stderr, "paint_timer: %s\n", what);
+        std::exit(2);
+    }
+
+private:
+    Reply<xcb_generic_event_t> WaitEvent(Clock::time_point deadline) {
+        for (;;) {
+            if (Clock::now() >= deadline) return nullptr;
+            if (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+                return Reply<xcb_generic_event_t>(event);
+            if (xcb_connection_has_error(connection_)) Fail("the display went away");
+            usleep(200);
+        }
+    }
+
+    xcb_keycode_t KeycodeOf(xcb_keysym_t keysym) {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count),
+            nullptr));
+        if (!mapping) Fail("no keyboard mapping");
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const int perKeycode = mapping->keysyms_per_keycode;
+        for (int i = 0; i < count * perKeycode; ++i) {
+            if (keysyms[i] == keysym)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + i / perKeycode);
+        }
+        Fail("no key for 6");
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    uint8_t damageEvent_;
+    xcb_keycode_t sixKeycode_;
+};
+
+struct Timing {
+    double firstPaint;
+    double keyToRepaint;
+};
+
+Timing RunOnce(Display& display, const char* program) {
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0) Display::Fail("cannot fork");
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::optional<xcb_window_t> window = display.WaitFirstPaint(start + PaintTimeout);
+    Timing timing{-1, -1};
+    if (window) {
+        timing.firstPaint = Display::Milliseconds(Clock::now() - start);
+        display.Settle(std::chrono::milliseconds(200));
+        timing.keyToRepaint = display.TimeKeyToRepaint(*window).value_or(-1);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    display.Settle(std::chrono::milliseconds(100));
+    if (!window) Display::Fail("a program never painted its window");
+    return timing;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 4) {
+        std::fputs("usage: paint_timer <runs> <program> <program> ...\n", stderr);
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    const std::vector<std::string> programs(argv + 2, argv + argc);
+    std::vector<std::vector<Timing>> timings(programs.size());
+    Display display;
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            timings[p].push_back(RunOnce(display, programs[p].c_str()));
+        }
+    }
+    // One line per program: name, median first paint, median key to repaint (ms).
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::vector<double> paint, key;
+        for (const Timing& t : timings[p]) {
+            paint.push_back(t.firstPaint);
+            key.push_back(t.keyToRepaint);
+        }
+        std::printf("%s %.2f %.2f\n", programs[p].c_str(), Median(paint), Median(key));
+    }
+    return 0;
+}

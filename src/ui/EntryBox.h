@@ -1,0 +1,39 @@
+// The entry box Text1. Every character the user types, and every character an
+// input method commits, goes to the key-press handler before the box sees it;
+// the box inserts it only when the handler leaves a code other than 0. Keys
+// without a character (Delete, arrows, Home, End) edit the box directly.
+#pragma once
+
+#include <QLineEdit>
+#include <cstdint>
+#include <functional>
+
+namespace ui {
+
+class EditLengthLimit;
+
+class EntryBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using KeyPressHandler = std::function<void(std::int16_t& KeyAscii)>;
+    // The user's own editing (paste, drop) may not grow the text past this.
+    static constexpr int UserEditLimit = 6;
+
+    EntryBox(KeyPressHandler onKeyPress, QWidget* parent);
+
+    // Text set by the program is never cut to the limit.
+    void SetProgramText(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void RaiseKeyPress(char16_t code);
+
+    KeyPressHandler onKeyPress_;
+    EditLengthLimit* limit_;
+};
+
+}  // namespace ui

@@ -1,0 +1,176 @@
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+
+#include "ui/EntryBox.h"
+#include "ui/ErrorReport.h"
+#include "ui/Fonts.h"
+#include "ui/Geometry.h"
+
+namespace ui {
+namespace {
+
+const QColor Yellow(255, 255, 0);
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const QColor LightGrey(192, 192, 192);
+
+void SetColours(QLabel* label, const QColor& text, const QColor* background) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+}
+
+void SetBorder(QLabel* label) { label->setFrameStyle(QFrame::Panel | QFrame::Sunken); }
+
+std::u16string AboutText() {
+    return u"ピカリン Ver1.2\r"
+           u"ピカリン開発チーム 2026,12,13\r"
+           u"pikarin@example.com\r"
+           u"pikarin-team@example.org";
+}
+
+// Qt breaks label lines at LF only.
+QString ForDisplay(const std::u16string& text) {
+    QString shown = QString::fromStdU16String(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+}  // namespace
+
+Form1::Form1() {
+    InstallFontSubstitutes();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ピカリン"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/16x16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/32x32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+
+    client_ = new QWidget(this);
+    setCentralWidget(client_);
+
+    Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(TwipsToPixels(layout::Text1));
+    Text1->setFont(MinchoFont(24, QFont::Bold));
+    Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Label5 = AddLabel("Label5", MinchoFont(12, QFont::Bold), Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setGeometry(TwipsToPixels(layout::Label5));
+    SetColours(Label5, Yellow, &Black);
+    SetBorder(Label5);
+
+    Label4 = AddLabel("Label4", GothicFont(11.25, QFont::Normal), Qt::AlignHCenter | Qt::AlignTop);
+    Label4->setGeometry(TwipsToPixels(layout::Label4));
+    Label4->setText(QStringLiteral("1"));
+    SetColours(Label4, Red, nullptr);
+
+    Label3 = AddLabel("Label3", GothicFont(11.25, QFont::Normal), Qt::AlignLeft | Qt::AlignTop);
+    Label3->setGeometry(TwipsToPixels(layout::Label3));
+    Label3->setText(QStringLiteral("下"));
+
+    Label2 = AddLabel("Label2", GothicFont(11.25, QFont::Normal), Qt::AlignLeft | Qt::AlignTop);
+    Label2->setGeometry(TwipsToPixels(layout::Label2));
+    Label2->setText(QStringLiteral("桁をボックスに入力して下さい"));
+
+    Label1 = AddLabel("Label1", MinchoFont(14.25, QFont::Bold), Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(TwipsToPixels(layout::Label1));
+    Label1->setWordWrap(true);
+    SetColours(Label1, palette().color(QPalette::WindowText), &LightGrey);
+    SetBorder(Label1);
+
+    File0 = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    File0->setObjectName(QStringLiteral("File0"));
+    File1 = File0->addAction(QStringLiteral("終了(&E)"));
+    File1->setObjectName(QStringLiteral("File1"));
+    connect(File1, &QAction::triggered, this, &Form1::File1_Click);
+
+    Help0 = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    Help0->setObjectName(QStringLiteral("Help0"));
+    Help1 = Help0->addAction(QStringLiteral("バージョン情報(&A)..."));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    connect(Help1, &QAction::triggered, this, &Form1::Help1_Click);
+
+    const int clientWidth = TwipsToPixels(layout::ClientWidth);
+    resize(clientWidth,
+           TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
+    Text1->setFocus();
+}
+
+QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
+    auto* label = new QLabel(client_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->setAlignment(alignment);
+    // The list file's text is shown as it stands, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void Form1::Form_Load() { LoadWinningList(matcher, *this); }
+
+void Form1::SetTitle(const std::u16string& title) {
+    Label5->setText(ForDisplay(title));
+    // The label fits its text and keeps its centre and its top.
+    const QRect design = TwipsToPixels(layout::Label5);
+    const int doubledCentre = 2 * design.left() + design.width();
+    const QSize fitted = Label5->sizeHint();
+    Label5->setGeometry((doubledCentre - fitted.width()) / 2, design.top(), fitted.width(),
+                        fitted.height());
+}
+
+void Form1::SetList(const std::u16string& listText) { Label1->setText(ForDisplay(listText)); }
+
+void Form1::SetEntryText(const std::u16string& text) {
+    Text1->SetProgramText(QString::fromStdU16String(text));
+}
+
+void Form1::SetCounterText(const std::u16string& text) {
+    Label4->setText(QString::fromStdU16String(text));
+}
+
+void Form1::PlayBeep() { QApplication::beep(); }
+
+void Form1::PlaySoundFile(std::u16string& SoundFile) { static_cast<void>(SoundFile); }
+
+void Form1::AnnounceWin(const std::u16string& PrizeName) { static_cast<void>(PrizeName); }
+
+void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
+
+void Form1::File1_Click() { QApplication::exit(0); }
+
+void Form1::Help1_Click() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
+                    ForDisplay(AboutText()), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::unique_ptr<Form1> StartForm1() {
+    auto form = std::make_unique<Form1>();
+    try {
+        form->Form_Load();
+    } catch (const std::exception& error) {
+        form.reset();
+        ReportError(ReportText(error));
+        return nullptr;
+    }
+    const QRect screen = form->screen()->availableGeometry();
+    form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(), screen));
+    form->show();
+    return form;
+}
+
+}  // namespace ui

@@ -1,0 +1,513 @@
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "ModalWatchdog.h"
+#include "TempFolder.h"
+#include "runtime/RuntimeError.h"
+#include "ui/EntryBox.h"
+#include "ui/ErrorReport.h"
+#include "ui/Form1.h"
+
+using ui::EntryBox;
+using ui::Form1;
+
+namespace {
+
+constexpr char ListFile[] =
+    "令和8年 当選番号\r\n"
+    "一等 455756\r\n"
+    "二等 5037\r\n"
+    "三等 73\r\n";
+
+class ClipboardGuard {
+public:
+    ClipboardGuard() : saved_(QGuiApplication::clipboard()->text()) {}
+    ~ClipboardGuard() { QGuiApplication::clipboard()->setText(saved_); }
+
+private:
+    QString saved_;
+};
+
+// Records the reports instead of showing a box and ending the program.
+class RecordedErrorReports {
+public:
+    RecordedErrorReports()
+        : previous_(ui::SetErrorReportSteps({[this](const QString& text) { boxes << text; },
+                                             [this](int status) { statuses.push_back(status); }})) {
+    }
+    ~RecordedErrorReports() { ui::SetErrorReportSteps(previous_); }
+
+    QStringList boxes;
+    std::vector<int> statuses;
+
+private:
+    ui::ErrorReportSteps previous_;
+};
+
+// Counts the times a Form1 is shown.
+class ShowCounter : public QObject {
+public:
+    ShowCounter() { qApp->installEventFilter(this); }
+    ~ShowCounter() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<Form1*>(watched)) ++shown;
+        return false;
+    }
+};
+
+class ThrowingObject : public QObject {
+protected:
+    bool event(QEvent*) override {
+        throw runtime::RuntimeError(runtime::ErrorKind::Clipboard, "test");
+    }
+};
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<KeyStroke>)
+Q_DECLARE_METATYPE(QList<int>)
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempWorkingFolder>();
+        folder_->Write("pikarin.dat", ListFile);
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+        const QStringList unexpected = watchdog_.TakeUnexpected();
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
+    }
+
+    void windowShowsTheListCentredWithFocusInText1() {
+        Start();
+        QCOMPARE(form_->windowTitle(), QStringLiteral("ピカリン"));
+        QCOMPARE(form_->centralWidget()->size(), QSize(233, 367));
+        QVERIFY(!form_->windowIcon().availableSizes().isEmpty());
+        QCOMPARE(form_->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+        const QRect screen = form_->screen()->availableGeometry();
+        QVERIFY(qAbs(form_->geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(form_->geometry().center().y() - screen.center().y()) <= 1);
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QCOMPARE(QApplication::focusWidget(), Text1());
+
+        QCOMPARE(Label("Label5")->text(), QStringLiteral("令和8年 当選番号"));
+        QCOMPARE(Label("Label1")->text(), QStringLiteral("一等 455756\n二等 5037\n三等 73\n"));
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("substitute");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("textColour");  // invalid: the system's
+        QTest::addColumn<QColor>("background");  // invalid: not filled
+        QTest::addColumn<int>("horizontal");
+        QTest::addColumn<bool>("framed");
+
+        const QString mincho = QStringLiteral("ＭＳ Ｐ明朝"),
+                      gothic = QStringLiteral("ＭＳ Ｐゴシック");
+        const QString ipaMincho = QStringLiteral("IPAPMincho"),
+                      ipaGothic = QStringLiteral("IPAPGothic");
+        const QColor system;
+        QTest::newRow("Text1 entry box")
+            << "Text1" << QRect(56, 312, 121, 42) << "" << mincho << ipaMincho << 24.0 << true
+            << system << system << int(Qt::AlignRight) << true;
+        QTest::newRow("Label4 counter")
+            << "Label4" << QRect(24, 288, 17, 17) << "1" << gothic << ipaGothic << 11.25 << false
+            << QColor(255, 0, 0) << system << int(Qt::AlignHCenter) << false;
+        QTest::newRow("Label3 下")
+            << "Label3" << QRect(8, 288, 17, 17) << "下" << gothic << ipaGothic << 11.25 << false
+            << system << system << int(Qt::AlignLeft) << false;
+        QTest::newRow("Label2 instruction")
+            << "Label2" << QRect(40, 288, 193, 17) << "桁をボックスに入力して下さい" << gothic
+            << ipaGothic << 11.25 << false << system << system << int(Qt::AlignLeft) << false;
+        QTest::newRow("Label1 list")
+            << "Label1" << QRect(8, 32, 217, 241) << "一等 455756\n二等 5037\n三等 73\n"
+            << mincho << ipaMincho << 14.25 << true << system << QColor(192, 192, 192)
+            << int(Qt::AlignLeft) << true;
+        QTest::newRow("Label5 title")
+            << "Label5" << QRect() << "令和8年 当選番号" << mincho << ipaMincho << 12.0 << true
+            << QColor(255, 255, 0) << QColor(0, 0, 0) << int(Qt::AlignHCenter) << true;
+    }
+
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(QString, substitute);
+        QFETCH(qreal, points);
+        QFETCH(bool, bold);
+        QFETCH(QColor, textColour);
+        QFETCH(QColor, background);
+        QFETCH(int, horizontal);
+        QFETCH(bool, framed);
+        Start();
+
+        auto* control = form_->findChild<QWidget*>(name);
+        QVERIFY(control);
+        if (geometry.isValid()) QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(QFontInfo(control->font()).family(), substitute);
+        QCOMPARE(control->font().pointSizeF(), points);
+        QCOMPARE(control->font().bold(), bold);
+        const QColor systemText = QApplication::palette().color(QPalette::WindowText);
+        QCOMPARE(control->palette().color(QPalette::WindowText),
+                 textColour.isValid() ? textColour : systemText);
+        if (background.isValid()) {
+            QVERIFY(control->autoFillBackground());
+            QCOMPARE(control->palette().color(QPalette::Window), background);
+        }
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), horizontal);
+            QCOMPARE(label->frameShape() != QFrame::NoFrame, framed);
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        } else {
+            auto* box = qobject_cast<QLineEdit*>(control);
+            QCOMPARE(box->text(), text);
+            QCOMPARE(int(box->alignment() & Qt::AlignHorizontal_Mask), horizontal);
+            QCOMPARE(box->hasFrame(), framed);
+        }
+    }
+
+    void titleLabelFitsItsTextAroundItsDesignCentre() {
+        Start();
+        QLabel* title = Label("Label5");
+        QCOMPARE(title->size(), title->sizeHint());
+        QVERIFY(title->width() > title->fontMetrics().horizontalAdvance(title->text()));
+        QCOMPARE(title->y(), 0);
+        // Design: left 1680, width 195 twips, so the centre is at 118.5 pixels.
+        QVERIFY2(qAbs(2 * title->x() + title->width() - 237) <= 1,
+                 qPrintable(QString::number(title->x())));
+    }
+
+    void resizingTheWindowMovesNoControl() {
+        Start();
+        std::vector<QRect> before;
+        const auto controls = form_->centralWidget()->findChildren<QWidget*>();
+        for (QWidget* control : controls) before.push_back(control->geometry());
+        for (QSize size : {QSize(600, 700), QSize(100, 120)}) {
+            form_->resize(size);
+            QApplication::processEvents();
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                QCOMPARE(controls[i]->geometry(), before[i]);
+            }
+        }
+    }
+
+    void menus() {
+        Start();
+        const QList<QAction*> menus = form_->menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        const QList<std::pair<QString, QString>> expected = {
+            {QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("終了(&E)")},
+            {QStringLiteral("ﾍﾙﾌﾟ(&H)"), QStringLiteral("バージョン情報(&A)...")}};
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(menus[i]->text(), expected[i].first);
+            const QList<QAction*> items = menus[i]->menu()->actions();
+            QCOMPARE(items.size(), 1);
+            QCOMPARE(items[0]->text(), expected[i].second);
+            QVERIFY(items[0]->shortcut().isEmpty());
+        }
+    }
+
+    void aboutBoxShowsFourLinesAndTypingGoesOn() {
+        Start();
+        Type("6");
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+
+        bool checked = false;
+        watchdog_.ExpectModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("ピカリンについて"));
+            QCOMPARE(box->text(), QStringLiteral("ピカリン Ver1.2\n"
+                                                 "ピカリン開発チーム 2026,12,13\n"
+                                                 "pikarin@example.com\n"
+                                                 "pikarin-team@example.org"));
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+            QCOMPARE(box->buttons().size(), 1);
+            checked = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        form_->findChild<QAction*>(QStringLiteral("Help1"))->trigger();
+        QVERIFY(checked);
+
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("2"));
+        Type("5");
+        QCOMPARE(Text1()->text(), QStringLiteral("56"));
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
+    }
+
+    void typedKeysReachTheMatcher() {
+        Start();
+        Type("6");
+        Type("5");
+        QCOMPARE(Text1()->text(), QStringLiteral("56"));
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
+        // Ctrl+V is character 22 for the matcher: no paste, a miss.
+        ClipboardGuard clipboard;
+        QGuiApplication::clipboard()->setText(QStringLiteral("455756"));
+        QTest::keyClick(Text1(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Text1()->text(), QString());
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("1"));
+        QCOMPARE(form_->matcher.DigitPos, 1);
+    }
+
+    void deleteEditsOnlyTheBoxAndTheNextDigitRewritesIt() {
+        Start();
+        Type("6");
+        Type("5");
+        QTest::keyClick(Text1(), Qt::Key_Home);
+        QTest::keyClick(Text1(), Qt::Key_Delete);
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+        QCOMPARE(form_->matcher.DigitPos, 3);
+        Type("7");
+        QCOMPARE(Text1()->text(), QStringLiteral("756"));
+    }
+
+    void textSetByTheMatcherIsNotCut() {
+        Start();
+        form_->SetEntryText(u"1234567890");
+        QCOMPARE(Text1()->text(), QStringLiteral("1234567890"));
+    }
+
+    void loadErrorShowsTheBoxAndNeverTheWindow() {
+        folder_.reset();
+        folder_ = std::make_unique<TempWorkingFolder>();  // no pikarin.dat
+        RecordedErrorReports reports;
+        ShowCounter shows;
+        QVERIFY(ui::StartForm1() == nullptr);
+        QCOMPARE(reports.boxes.size(), 1);
+        QVERIFY2(reports.boxes[0].contains(QStringLiteral("ファイルが見つかりません")),
+                 qPrintable(reports.boxes[0]));
+        QCOMPARE(shows.shown, 0);
+    }
+
+    void errorInAHandlerIsReportedAndEndsTheProgram() {
+        RecordedErrorReports reports;
+        ThrowingObject target;
+        QEvent event(QEvent::User);
+        QApplication::sendEvent(&target, &event);
+        QCOMPARE(reports.boxes.size(), 1);
+        QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '521'")));
+        QCOMPARE(reports.statuses, std::vector<int>{EXIT_FAILURE});
+    }
+
+    // The entry box alone, with a handler that records each code and leaves
+    // it (keep) or swallows it.
+    void keyRouting_data() {
+        QTest::addColumn<QList<KeyStroke>>("keys");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("textAfter");  // the box starts with "12", cursor at the end
+
+        const auto none = Qt::NoModifier;
+        const auto ctrl = Qt::ControlModifier;
+        auto one = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+            return QList<KeyStroke>{{key, modifiers, text}};
+        };
+        QTest::newRow("digit") << one(Qt::Key_5, none, "5") << false << QList<int>{53} << "12";
+        QTest::newRow("keypad digit")
+            << one(Qt::Key_5, Qt::KeypadModifier, "5") << false << QList<int>{53} << "12";
+        QTest::newRow("letter") << one(Qt::Key_A, none, "a") << false << QList<int>{97} << "12";
+        QTest::newRow("shifted letter")
+            << one(Qt::Key_A, Qt::ShiftModifier, "A") << false << QList<int>{65} << "12";
+        QTest::newRow("Enter") << one(Qt::Key_Return, none, "\r") << false << QList<int>{13}
+                               << "12";
+        QTest::newRow("keypad Enter")
+            << one(Qt::Key_Enter, Qt::KeypadModifier, "\r") << false << QList<int>{13} << "12";
+        QTest::newRow("Backspace")
+            << one(Qt::Key_Backspace, none, "\b") << false << QList<int>{8} << "12";
+        QTest::newRow("Escape") << one(Qt::Key_Escape, none, "\x1b") << false << QList<int>{27}
+                                << "12";
+        QTest::newRow("Tab") << one(Qt::Key_Tab, none, "\t") << false << QList<int>{9} << "12";
+        QTest::newRow("Ctrl+A as X11 sends it")
+            << one(Qt::Key_A, ctrl, "\x01") << false << QList<int>{1} << "12";
+        QTest::newRow("Ctrl+V with a plain letter text")
+            << one(Qt::Key_V, ctrl, "v") << false << QList<int>{22} << "12";
+        QTest::newRow("Ctrl+Z without text")
+            << one(Qt::Key_Z, ctrl, "") << false << QList<int>{26} << "12";
+        QTest::newRow("full-width digit is a signed 16-bit code")
+            << one(Qt::Key_unknown, none, "５") << false << QList<int>{0xFF15 - 0x10000} << "12";
+        QTest::newRow("Delete edits the box")
+            << QList<KeyStroke>{{Qt::Key_Home, none, ""}, {Qt::Key_Delete, none, "\x7f"}} << false
+            << QList<int>{} << "2";
+        QTest::newRow("arrows, Home and End move the cursor")
+            << QList<KeyStroke>{{Qt::Key_Left, none, ""},
+                                {Qt::Key_Home, none, ""},
+                                {Qt::Key_End, none, ""},
+                                {Qt::Key_Right, none, ""}}
+            << false << QList<int>{} << "12";
+        QTest::newRow("Alt+letter is no character")
+            << one(Qt::Key_X, Qt::AltModifier, "x") << false << QList<int>{} << "12";
+        QTest::newRow("a code left by the handler is inserted")
+            << one(Qt::Key_7, none, "7") << true << QList<int>{55} << "127";
+        QTest::newRow("a Backspace left by the handler erases")
+            << one(Qt::Key_Backspace, none, "\b") << true << QList<int>{8} << "1";
+    }
+
+    void keyRouting() {
+        QFETCH(QList<KeyStroke>, keys);
+        QFETCH(bool, keep);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, textAfter);
+
+        QList<int> seen;
+        QWidget window;
+        EntryBox box(
+            [&](std::int16_t& KeyAscii) {
+                seen << KeyAscii;
+                if (!keep) KeyAscii = 0;
+            },
+            &window);
+        QLineEdit neighbour(&window);  // Tab must not move the focus to it
+        neighbour.move(0, 50);
+        window.show();
+        box.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box.SetProgramText(QStringLiteral("12"));
+        for (const KeyStroke& key : keys) {
+            QTest::sendKeyEvent(QTest::Click, &box, key.key, key.text, key.modifiers);
+        }
+        QCOMPARE(seen, codes);
+        QCOMPARE(box.text(), textAfter);
+        QCOMPARE(QApplication::focusWidget(), &box);
+    }
+
+    void inputMethodCommitsGoThroughTheHandler_data() {
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("two digits, one call each") << "12" << QList<int>{49, 50};
+        QTest::newRow("full-width digit") << "５" << QList<int>{0xFF15 - 0x10000};
+    }
+
+    void inputMethodCommitsGoThroughTheHandler() {
+        QFETCH(QString, committed);
+        QFETCH(QList<int>, codes);
+        QList<int> seen;
+        EntryBox box([&](std::int16_t& KeyAscii) { seen << KeyAscii, KeyAscii = 0; }, nullptr);
+        QInputMethodEvent event;
+        event.setCommitString(committed);
+        QApplication::sendEvent(&box, &event);
+        QCOMPARE(seen, codes);
+        QCOMPARE(box.text(), QString());
+    }
+
+    // Paste and drop are the user's own editing: held to 6 characters, and
+    // what does not fit is dropped from the end of the inserted text.
+    void userEditingIsLimitedToSixCharacters_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("paste into an empty box") << "" << 0 << "12345678" << false << "123456";
+        QTest::newRow("paste that fits") << "12" << 2 << "3456" << false << "123456";
+        QTest::newRow("paste in the middle keeps the tail")
+            << "1256" << 2 << "3478" << false << "123456";
+        QTest::newRow("program text of 7 does not grow, and is not cut")
+            << "1234567" << 7 << "8" << false << "1234567";
+        QTest::newRow("drop into an empty box") << "" << 0 << "98765432" << true << "987654";
+    }
+
+    void userEditingIsLimitedToSixCharacters() {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, inserted);
+        QFETCH(bool, drop);
+        QFETCH(QString, after);
+        ClipboardGuard clipboard;
+        QWidget window;
+        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
+        box.resize(200, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box.SetProgramText(before);
+        box.setCursorPosition(cursor);
+        if (drop) {
+            QMimeData data;
+            data.setText(inserted);
+            const QPoint at = box.rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&box, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&box, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&box, &drop);
+        } else {
+            QGuiApplication::clipboard()->setText(inserted);
+            box.paste();  // what the context menu's Paste does
+        }
+        QCOMPARE(box.text(), after);
+    }
+
+    void deletingFromLongProgramTextDoesNotCutIt() {
+        QWidget window;
+        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
+        window.show();
+        box.setFocus();
+        box.SetProgramText(QStringLiteral("12345678"));
+        box.setCursorPosition(0);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.text(), QStringLiteral("2345678"));
+    }
+
+private:
+    void Start() {
+        form_ = ui::StartForm1();
+        QVERIFY(form_);
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    EntryBox* Text1() const { return form_->findChild<EntryBox*>(QStringLiteral("Text1")); }
+    QLabel* Label(const char* name) const {
+        return form_->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    void Type(const QString& text) { QTest::keyClicks(Text1(), text); }
+
+    ModalWatchdog watchdog_;
+    std::unique_ptr<TempWorkingFolder> folder_;
+    std::unique_ptr<Form1> form_;
+};
+
+int main(int argc, char* argv[]) {
+    ui::Application app(argc, argv);
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Form1Test.moc"
