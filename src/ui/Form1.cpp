@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "announce/Module1.h"
+#include "announce/WinAnnouncement.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fonts.h"
@@ -143,9 +145,11 @@ void Form1::SetCounterText(const std::u16string& text) {
 
 void Form1::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(std::u16string& SoundFile) { static_cast<void>(SoundFile); }
+void Form1::PlaySoundFile(std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) { static_cast<void>(PrizeName); }
+void Form1::AnnounceWin(const std::u16string& PrizeName) {
+    ::AnnounceWin(PrizeName, matcher.SoundFile, this);
+}
 
 void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
 
