@@ -11,20 +11,16 @@
 #include <QPushButton>
 #include <QRect>
 #include <QShowEvent>
-#include <QStringList>
+
+#include "runtime/FormFonts.h"
+#include "runtime/FormUnits.h"
 
 namespace {
 
-int TwipsToPixels(int twips) { return twips / 15; }
-
-struct TwipsRect {
-    int left, top, width, height;
-};
-
-QRect ToPixels(TwipsRect r) {
-    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
-                 TwipsToPixels(r.height));
-}
+using runtime::GothicFont;
+using runtime::MinchoFont;
+using runtime::TwipsRect;
+using runtime::TwipsToPixels;
 
 constexpr int kClientWidth = 2775;
 constexpr int kClientHeight = 2790;
@@ -36,33 +32,13 @@ constexpr TwipsRect kLabel1 = {0, 240, 2775, 735};
 // the fixed dialog frame is drawn here, around the client area.
 constexpr int kFrameWidth = 3;
 
-QFont DialogFont(const QStringList& families, double points, int weight) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-QFont Mincho(double points, int weight) {
-    return DialogFont({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"),
-                       QStringLiteral("Noto Serif CJK JP")},
-                      points, weight);
-}
-
-QFont Gothic(double points, int weight) {
-    return DialogFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                       QStringLiteral("Noto Sans CJK JP")},
-                      points, weight);
-}
-
 }  // namespace
 
 Form2::Form2(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
-    const QRect client = ToPixels({0, 0, kClientWidth, kClientHeight});
+    const QRect client = TwipsToPixels(TwipsRect{0, 0, kClientWidth, kClientHeight});
     setFixedSize(client.width() + 2 * kFrameWidth, client.height() + 2 * kFrameWidth);
 
     clientArea_ = new QWidget(this);
@@ -75,14 +51,14 @@ Form2::Form2(QWidget* owner)
 
     Command1 = new QPushButton(QStringLiteral("OK"), clientArea_);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(ToPixels(kCommand1));
-    Command1->setFont(Gothic(20.25, 400));
+    Command1->setGeometry(TwipsToPixels(kCommand1));
+    Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
     Label2 = new QLabel(clientArea_);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(ToPixels(kLabel2));
-    Label2->setFont(Mincho(24, 700));
+    Label2->setGeometry(TwipsToPixels(kLabel2));
+    Label2->setFont(MinchoFont(24, QFont::Bold));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -93,8 +69,8 @@ Form2::Form2(QWidget* owner)
 
     Label1 = new QLabel(QStringLiteral("大当たり"), clientArea_);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(ToPixels(kLabel1));
-    Label1->setFont(Mincho(36, 700));
+    Label1->setGeometry(TwipsToPixels(kLabel1));
+    Label1->setFont(MinchoFont(36, QFont::Bold));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette red = Label1->palette();

@@ -11,11 +11,14 @@
 #include "announce/WinAnnouncement.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
-#include "ui/Fonts.h"
+#include "runtime/FormFonts.h"
 #include "ui/Geometry.h"
 
 namespace ui {
 namespace {
+
+using runtime::GothicFont;
+using runtime::MinchoFont;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -52,7 +55,6 @@ QString ForDisplay(const std::u16string& text) {
 }  // namespace
 
 Form1::Form1() {
-    InstallFontSubstitutes();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
     QIcon icon;

@@ -3,24 +3,12 @@
 // value of the window comes from this table through TwipsToPixels.
 #pragma once
 
-#include <QRect>
+#include "runtime/FormUnits.h"
 
 namespace ui {
 
-struct TwipsRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-// 15 twips make one logical pixel; Qt's high-DPI scaling takes it from there.
-constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
-
-inline QRect TwipsToPixels(const TwipsRect& r) {
-    return {TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
-            TwipsToPixels(r.height)};
-}
+using runtime::TwipsRect;
+using runtime::TwipsToPixels;
 
 namespace layout {
 

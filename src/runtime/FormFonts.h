@@ -1,9 +1,10 @@
 // The two Japanese fonts of the forms, asked for by their Windows names.
+// MinchoFont and GothicFont install the substitutes first.
 #pragma once
 
 #include <QFont>
 
-namespace ui {
+namespace runtime {
 
 inline constexpr char16_t MinchoFamily[] = u"ＭＳ Ｐ明朝";
 inline constexpr char16_t GothicFamily[] = u"ＭＳ Ｐゴシック";
@@ -15,4 +16,4 @@ void InstallFontSubstitutes();
 QFont MinchoFont(qreal points, QFont::Weight weight);
 QFont GothicFont(qreal points, QFont::Weight weight);
 
-}  // namespace ui
+}  // namespace runtime

@@ -1,9 +1,9 @@
-#include "ui/Fonts.h"
+#include "runtime/FormFonts.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace runtime {
 
 void InstallFontSubstitutes() {
     static const bool installed = [] {
@@ -21,6 +21,7 @@ void InstallFontSubstitutes() {
 namespace {
 
 QFont MakeFont(const char16_t* family, qreal points, QFont::Weight weight) {
+    InstallFontSubstitutes();
     QFont font(QString::fromUtf16(family));
     font.setPointSizeF(points);
     font.setWeight(weight);
@@ -37,4 +38,4 @@ QFont GothicFont(qreal points, QFont::Weight weight) {
     return MakeFont(GothicFamily, points, weight);
 }
 
-}  // namespace ui
+}  // namespace runtime
