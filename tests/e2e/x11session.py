@@ -201,6 +201,14 @@ class XServer:
         """The text on the CLIPBOARD selection, "" when it holds none."""
         return self.run("xclip", "-o", "-selection", "clipboard", check=False)
 
+    def set_clipboard(self, text):
+        """Puts text on the CLIPBOARD selection, served by xclip until another client takes it."""
+        # xclip serves from a child that keeps its output open, so none is captured.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text.encode(),
+                       env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=STEP_TIMEOUT, check=True)
+        wait_until(lambda: self.clipboard() == text, "xclip to hold the clipboard")
+
     def pixel_hash(self, window, x, y, width, height):
         """A hash of a rectangle of the window; negative x or y count from its right or bottom."""
         return self.run(grab_tool_path(), hex(window), "hash",
@@ -253,6 +261,9 @@ class Program:
 
     def running(self):
         return self._process.poll() is None
+
+    def send_signal(self, number):
+        self._process.send_signal(number)
 
     def wait_exit(self, timeout=STEP_TIMEOUT):
         """The exit status; fails when the program is still running at the deadline."""

@@ -1,0 +1,214 @@
+// A win typed into Form1's entry box: the win dialog over the main window,
+// what both windows show while it is open, and the start over once it closes.
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ModalTestSupport.h"
+#include "ModalWatchdog.h"
+#include "TempFolder.h"
+#include "ui/EntryBox.h"
+#include "ui/ErrorReport.h"
+#include "ui/Form1.h"
+
+using modaltest::ClipboardGuard;
+using ui::EntryBox;
+using ui::Form1;
+
+namespace {
+
+// 6 then 5 wins 三等; 8 alone wins 二等.
+constexpr char ListFile[] =
+    "当選番号\r\n"
+    "三等 56\r\n"
+    "一等 123456\r\n"
+    "二等 8\r\n";
+
+// What the dialog and the main window showed while the dialog was open.
+struct Seen {
+    QPointer<QDialog> dialog;
+    QString label2;
+    QString text1;
+    QString label4;
+    QString clipboard;
+};
+
+}  // namespace
+
+class Form1WinTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempWorkingFolder>();
+        folder_->Write("pikarin.dat", ListFile);
+        form_ = ui::StartForm1();
+        QVERIFY(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+        const QStringList unexpected = watchdog_.TakeUnexpected();
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
+    }
+
+    void winShowsThePrizeOverTheCompleteNumberUntilOk() {
+        ClipboardGuard clipboard;
+        // Keys reach Text1 through the main window while nothing blocks it.
+        QTest::keyClick(form_->windowHandle(), Qt::Key_6);
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+
+        QString text1AfterKey;
+        QString label4AfterKey;
+        const Seen seen = Win("5", [&](QDialog* dialog) {
+            // The main window takes no key while the dialog is up.
+            QTest::keyClick(form_->windowHandle(), Qt::Key_7);
+            text1AfterKey = Text1()->text();
+            label4AfterKey = Label4()->text();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+        });
+
+        QVERIFY2(seen.dialog, "no dialog was shown");
+        QCOMPARE(seen.dialog->objectName(), QStringLiteral("Form2"));
+        QCOMPARE(seen.label2, QStringLiteral("三等"));
+        QCOMPARE(seen.text1, QStringLiteral("56"));
+        QCOMPARE(seen.label4, QStringLiteral("3"));
+        QCOMPARE(text1AfterKey, QStringLiteral("56"));
+        QCOMPARE(label4AfterKey, QStringLiteral("3"));
+        QCOMPARE(seen.dialog->parentWidget(), form_.get());
+        const QPoint offCentre =
+            seen.dialog->frameGeometry().center() - form_->frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+
+        QVERIFY(!seen.dialog->isVisible());
+        QCOMPARE(Text1()->text(), QString());
+        QCOMPARE(Label4()->text(), QStringLiteral("1"));
+        // Every entry is live again: 6 is a partial match, not a miss.
+        Type("6");
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+        QCOMPARE(Label4()->text(), QStringLiteral("2"));
+    }
+
+    void keysInTheDialog_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+        QTest::newRow("keypad Enter")
+            << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
+    }
+
+    void keysInTheDialog() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, closes);
+        ClipboardGuard clipboard;
+        Type("6");
+
+        bool openAfterKey = false;
+        const Seen seen = Win("5", [&](QDialog* dialog) {
+            QTest::keyClick(dialog->windowHandle(), key, modifiers);
+            openAfterKey = dialog->isVisible();
+            if (openAfterKey) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
+                                  Qt::LeftButton);
+            }
+        });
+
+        QVERIFY2(seen.dialog, "no dialog was shown");
+        QCOMPARE(openAfterKey, !closes);
+        QCOMPARE(seen.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(Text1()->text(), QString());
+        QCOMPARE(Label4()->text(), QStringLiteral("1"));
+    }
+
+    void twoWinsInARowShowTheSecondPrize() {
+        ClipboardGuard clipboard;
+        Type("6");
+        const Seen first = Win("5", PressEnter);
+        const Seen second = Win("8", PressEnter);
+
+        QVERIFY2(first.dialog && second.dialog, "a dialog was not shown");
+        QCOMPARE(first.label2, QStringLiteral("三等"));
+        QCOMPARE(second.label2, QStringLiteral("二等"));
+        QCOMPARE(second.text1, QStringLiteral("8"));
+        QCOMPARE(second.label4, QStringLiteral("2"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("二等"));
+        QCOMPARE(Text1()->text(), QString());
+    }
+
+    void clipboardHoldsOnlyThePrizeName() {
+        ClipboardGuard clipboard;
+        auto* before = new QMimeData;
+        before->setText(QStringLiteral("ユーザーの文章"));
+        before->setHtml(QStringLiteral("<b>ユーザーの文章</b>"));
+        before->setData(QStringLiteral("application/x-pikarin-test"), "kept?");
+        QGuiApplication::clipboard()->setMimeData(before);
+
+        Type("6");
+        const Seen seen = Win("5", PressEnter);
+
+        QVERIFY2(seen.dialog, "no dialog was shown");
+        QCOMPARE(seen.clipboard, QStringLiteral("三等"));
+        const QMimeData* after = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(after->text(), QStringLiteral("三等"));
+        QVERIFY(!after->hasHtml());
+        QVERIFY(!after->hasFormat(QStringLiteral("application/x-pikarin-test")));
+    }
+
+private:
+    // Types keys, the last of which must win: close gets the dialog from
+    // inside its modal loop and must close it.
+    Seen Win(const QString& keys, const std::function<void(QDialog*)>& close) {
+        Seen seen;
+        watchdog_.ExpectModal([&](QWidget* modal) {
+            seen.dialog = qobject_cast<QDialog*>(modal);
+            if (!seen.dialog) return;
+            if (auto* label2 = modal->findChild<QLabel*>(QStringLiteral("Label2"))) {
+                seen.label2 = label2->text();
+            }
+            seen.text1 = Text1()->text();
+            seen.label4 = Label4()->text();
+            seen.clipboard = QGuiApplication::clipboard()->text();
+            close(seen.dialog);
+        });
+        Type(keys);
+        if (!watchdog_.expectedSeen()) {
+            watchdog_.ExpectModal({});
+            seen.dialog = nullptr;
+        }
+        return seen;
+    }
+
+    static void PressEnter(QDialog* dialog) {
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    }
+
+    EntryBox* Text1() const { return form_->findChild<EntryBox*>(QStringLiteral("Text1")); }
+    QLabel* Label4() const { return form_->findChild<QLabel*>(QStringLiteral("Label4")); }
+    void Type(const QString& keys) { QTest::keyClicks(Text1(), keys); }
+
+    ModalWatchdog watchdog_;
+    std::unique_ptr<TempWorkingFolder> folder_;
+    std::unique_ptr<Form1> form_;
+};
+
+int main(int argc, char* argv[]) {
+    ui::Application app(argc, argv);
+    Form1WinTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Form1WinTest.moc"
