@@ -6,8 +6,8 @@ import tempfile
 import unittest
 
 from diskaudio import DiskAudio, sawtooth, wav_bytes
-from test_window import COUNTER, TITLE
-from x11session import Program, XServer, wait_until
+from pikarin_case import PikarinCase
+from x11session import wait_until
 
 # 6 then 5 wins 三等; 9 is no entry's last digit, so it is a miss.
 LIST = "当選番号\r\n三等 56\r\n一等 123456\r\n".encode("cp932")
@@ -19,25 +19,9 @@ BLIP = sawtooth(11025, 1200, 17, 89)
 SILENCE_FRAMES = 22050
 
 
-class WinAndSoundTest(unittest.TestCase):
-    def start(self, files, env):
-        x = self.enterContext(XServer())
-        app = self.enterContext(Program(x, files=files, env=env))
-        window = x.wait_window(TITLE, pid=app.pid)
-        x.focus(window)
-        return x, app, window
-
+class WinAndSoundTest(PikarinCase):
     def disk_audio(self):
         return DiskAudio(self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-audio-")))
-
-    def counter(self, x, window):
-        return x.pixel_hash(window, *COUNTER)
-
-    def wait_counter(self, x, window, expected, what):
-        wait_until(lambda: self.counter(x, window) == expected, what)
-
-    def wait_counter_changed(self, x, window, before, what):
-        return wait_until(lambda: (h := self.counter(x, window)) != before and h, what)
 
     def win(self, x, app, keys):
         """Types keys whose last completes a winning number; gives the dialog's window."""
@@ -52,7 +36,7 @@ class WinAndSoundTest(unittest.TestCase):
         x.focus(window)
 
     def test_win_shows_the_dialog_puts_the_prize_on_the_clipboard_and_typing_goes_on(self):
-        x, app, window = self.start({"pikarin.dat": LIST}, {"SDL_AUDIODRIVER": "dummy"})
+        x, app, window = self.start({"pikarin.dat": LIST})
         x.set_clipboard("ユーザーの文章")
         at_start = self.counter(x, window)
         x.type_text("6")

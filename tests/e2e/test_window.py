@@ -2,36 +2,14 @@
 
 import unittest
 
-from x11session import Program, XServer, wait_until
+from pikarin_case import TITLE, PikarinCase
 
-TITLE = "ピカリン"
 LIST = "令和8年 当選番号\r\n一等 455756\r\n二等 5037\r\n三等 73\r\n".encode("cp932")
 
-# The counter Label4, measured from the bottom of the window: the client area
-# is 367 pixels high and the counter stands at 24, 288, 17 x 17 within it.
-COUNTER = (24, 288 - 367, 17, 17)
 
-
-class MainWindowTest(unittest.TestCase):
-    def start(self, files):
-        x = self.enterContext(XServer())
-        app = self.enterContext(Program(x, files=files))
-        return x, app
-
+class MainWindowTest(PikarinCase):
     def start_with_list(self):
-        x, app = self.start({"pikarin.dat": LIST})
-        window = x.wait_window(TITLE, pid=app.pid)
-        x.focus(window)
-        return x, app, window
-
-    def counter(self, x, window):
-        return x.pixel_hash(window, *COUNTER)
-
-    def wait_counter(self, x, window, expected, what):
-        wait_until(lambda: self.counter(x, window) == expected, what)
-
-    def wait_counter_changed(self, x, window, before, what):
-        return wait_until(lambda: (h := self.counter(x, window)) != before and h, what)
+        return self.start({"pikarin.dat": LIST})
 
     def test_window_is_titled_centred_and_takes_digits_and_letters(self):
         x, app, window = self.start_with_list()
@@ -74,7 +52,7 @@ class MainWindowTest(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
 
     def test_missing_list_shows_the_error_and_ends_with_failure(self):
-        x, app = self.start({})
+        x, app = self.start_program({})
         box = x.wait_window(TITLE, pid=app.pid)
         self.assertIn("ファイルが見つかりません", app.stderr_text())
         # The box is the only window: the main window never appears.

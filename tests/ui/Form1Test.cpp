@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "ModalTestSupport.h"
 #include "ModalWatchdog.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -19,6 +20,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 
+using modaltest::ClipboardGuard;
 using ui::EntryBox;
 using ui::Form1;
 
@@ -29,15 +31,6 @@ constexpr char ListFile[] =
     "一等 455756\r\n"
     "二等 5037\r\n"
     "三等 73\r\n";
-
-class ClipboardGuard {
-public:
-    ClipboardGuard() : saved_(QGuiApplication::clipboard()->text()) {}
-    ~ClipboardGuard() { QGuiApplication::clipboard()->setText(saved_); }
-
-private:
-    QString saved_;
-};
 
 // Records the reports instead of showing a box and ending the program.
 class RecordedErrorReports {
