@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ModalTestSupport.h"
-#include "ModalWatchdog.h"
+#include "Form1Harness.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
@@ -80,22 +80,12 @@ struct KeyStroke {
 Q_DECLARE_METATYPE(QList<KeyStroke>)
 Q_DECLARE_METATYPE(QList<int>)
 
-class Form1Test : public QObject {
+class Form1Test : public Form1Harness {
     Q_OBJECT
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<TempWorkingFolder>();
-        folder_->Write("pikarin.dat", ListFile);
-    }
-
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-        const QStringList unexpected = watchdog_.TakeUnexpected();
-        QVERIFY2(unexpected.isEmpty(),
-                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
-    }
+    void init() { MakeFolderWithList(ListFile); }
+    void cleanup() { Finish(); }
 
     void windowShowsTheListCentredWithFocusInText1() {
         Start();
@@ -479,22 +469,6 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("2345678"));
     }
 
-private:
-    void Start() {
-        form_ = ui::StartForm1();
-        QVERIFY(form_);
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    EntryBox* Text1() const { return form_->findChild<EntryBox*>(QStringLiteral("Text1")); }
-    QLabel* Label(const char* name) const {
-        return form_->findChild<QLabel*>(QString::fromLatin1(name));
-    }
-    void Type(const QString& text) { QTest::keyClicks(Text1(), text); }
-
-    ModalWatchdog watchdog_;
-    std::unique_ptr<TempWorkingFolder> folder_;
-    std::unique_ptr<Form1> form_;
 };
 
 int main(int argc, char* argv[]) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ModalTestSupport.h"
-#include "ModalWatchdog.h"
+#include "Form1Harness.h"
 #include "TempFolder.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
@@ -41,25 +41,15 @@ struct Seen {
 
 }  // namespace
 
-class Form1WinTest : public QObject {
+class Form1WinTest : public Form1Harness {
     Q_OBJECT
 
 private slots:
     void init() {
-        folder_ = std::make_unique<TempWorkingFolder>();
-        folder_->Write("pikarin.dat", ListFile);
-        form_ = ui::StartForm1();
-        QVERIFY(form_);
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        MakeFolderWithList(ListFile);
+        Start();
     }
-
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-        const QStringList unexpected = watchdog_.TakeUnexpected();
-        QVERIFY2(unexpected.isEmpty(),
-                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
-    }
+    void cleanup() { Finish(); }
 
     void winShowsThePrizeOverTheCompleteNumberUntilOk() {
         ClipboardGuard clipboard;
@@ -196,13 +186,7 @@ private:
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
     }
 
-    EntryBox* Text1() const { return form_->findChild<EntryBox*>(QStringLiteral("Text1")); }
-    QLabel* Label4() const { return form_->findChild<QLabel*>(QStringLiteral("Label4")); }
-    void Type(const QString& keys) { QTest::keyClicks(Text1(), keys); }
-
-    ModalWatchdog watchdog_;
-    std::unique_ptr<TempWorkingFolder> folder_;
-    std::unique_ptr<Form1> form_;
+    QLabel* Label4() const { return Label("Label4"); }
 };
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,49 @@
+// What the widget tests of the main window share: a fresh working folder
+// holding a list, the started Form1, a watchdog for modal boxes, and its
+// controls by name.
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QTest>
+#include <memory>
+
+#include "ModalWatchdog.h"
+#include "TempFolder.h"
+#include "ui/EntryBox.h"
+#include "ui/Form1.h"
+
+class Form1Harness : public QObject {
+protected:
+    void MakeFolderWithList(const char* list) {
+        folder_ = std::make_unique<TempWorkingFolder>();
+        folder_->Write("pikarin.dat", list);
+    }
+
+    void Start() {
+        form_ = ui::StartForm1();
+        QVERIFY(form_);
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    // Ends the window and fails the test if a modal box came up that it did not expect.
+    void Finish() {
+        form_.reset();
+        folder_.reset();
+        const QStringList unexpected = watchdog_.TakeUnexpected();
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
+    }
+
+    ui::EntryBox* Text1() const {
+        return form_->findChild<ui::EntryBox*>(QStringLiteral("Text1"));
+    }
+    QLabel* Label(const char* name) const {
+        return form_->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    void Type(const QString& keys) { QTest::keyClicks(Text1(), keys); }
+
+    ModalWatchdog watchdog_;
+    std::unique_ptr<TempWorkingFolder> folder_;
+    std::unique_ptr<ui::Form1> form_;
+};
