@@ -35,10 +35,11 @@ void LoadWinningList(DigitMatcher& matcher, ListDisplay& display) {
         matcher.ScanIndex = matcher.ScanIndex + 1;
         std::u16string record = file.ReadRecord();
         if (matcher.ScanIndex > EntryTable::LastSlot) {
-            throw RuntimeError(ErrorKind::SubscriptOutOfRange,
-                               WhereAndRecord(file, matcher.ScanIndex) +
-                                   "は読み込めません。当選番号は 12 件までです。\n作業フォルダー: " +
-                                   file.folder() + "\n\n余分な行を消してください。");
+            throw RuntimeError(
+                ErrorKind::SubscriptOutOfRange,
+                WhereAndRecord(file, matcher.ScanIndex) +
+                    "は読み込めません。当選番号は 12 件までです。\n作業フォルダー: " +
+                    file.folder() + "\n\n余分な行を消してください。");
         }
         // The matcher counts characters in 8 bits; a longer entry could never be matched.
         if (runtime::Len(record) > LongestEntry) {

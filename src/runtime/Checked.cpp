@@ -12,9 +12,9 @@ void RaiseOverflow(long long value) {
 }
 
 void RaiseSubscriptOutOfRange(long long slot, int last) {
-    throw RuntimeError(ErrorKind::SubscriptOutOfRange,
-                       "0 から " + std::to_string(last) + " までの表で " + std::to_string(slot) +
-                           " 番を使おうとしました。");
+    throw RuntimeError(ErrorKind::SubscriptOutOfRange, "0 から " + std::to_string(last) +
+                                                           " までの表で " + std::to_string(slot) +
+                                                           " 番を使おうとしました。");
 }
 
 }  // namespace runtime

@@ -71,9 +71,9 @@ bool SequentialFile::AtEnd() {
 
 std::u16string SequentialFile::ReadRecord() {
     if (AtEnd()) {
-        throw RuntimeError(ErrorKind::InputPastEndOfFile,
-                           Quoted(name_) + " の終わりを越えて読もうとしました。\n作業フォルダー: " +
-                               folder_);
+        throw RuntimeError(
+            ErrorKind::InputPastEndOfFile,
+            Quoted(name_) + " の終わりを越えて読もうとしました。\n作業フォルダー: " + folder_);
     }
     auto isDelimiter = [this](std::size_t at) { return text_[at] == u',' || IsLineEnd(text_[at]); };
     std::u16string record;

@@ -13,14 +13,15 @@ std::u16string Mid(std::u16string_view text, long long start, long long length) 
                            "文字列の " + std::to_string(start) + " 文字目を取り出そうとしました。");
     }
     if (start > Len(text)) return {};
-    return std::u16string(text.substr(static_cast<std::size_t>(start - 1),
-                                      static_cast<std::size_t>(length)));
+    return std::u16string(
+        text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
 }
 
 std::u16string Left(std::u16string_view text, long long length) {
     if (length < 0) {
-        throw RuntimeError(ErrorKind::InvalidArgument,
-                           "文字列の先頭から " + std::to_string(length) + " 文字を取り出そうとしました。");
+        throw RuntimeError(
+            ErrorKind::InvalidArgument,
+            "文字列の先頭から " + std::to_string(length) + " 文字を取り出そうとしました。");
     }
     return std::u16string(text.substr(0, static_cast<std::size_t>(length)));
 }

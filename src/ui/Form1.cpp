@@ -9,9 +9,9 @@
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
+#include "runtime/FormFonts.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
-#include "runtime/FormFonts.h"
 #include "ui/Geometry.h"
 
 namespace ui {

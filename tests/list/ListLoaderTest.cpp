@@ -1,10 +1,9 @@
-#include "list/ListLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TempFolder.h"
+#include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
@@ -70,18 +69,19 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
     // 当選番号一覧 / 一等 123456 / 二等 5678 / 三等 90 / 四等 47 / 特別賞 246810, in CP932.
-    Load("\x93\x96\x91\x49\x94\xD4\x8D\x86\x88\xEA\x97\x97\r\n"
-         "\x88\xEA\x93\x99 123456\r\n"
-         "\x93\xF1\x93\x99 5678\r\n"
-         "\x8E\x4F\x93\x99 90\r\n"
-         "\x8E\x6C\x93\x99 47\r\n"
-         "\x93\xC1\x95\xCA\x8F\xDC 246810\r\n");
+    Load(
+        "\x93\x96\x91\x49\x94\xD4\x8D\x86\x88\xEA\x97\x97\r\n"
+        "\x88\xEA\x93\x99 123456\r\n"
+        "\x93\xF1\x93\x99 5678\r\n"
+        "\x8E\x4F\x93\x99 90\r\n"
+        "\x8E\x6C\x93\x99 47\r\n"
+        "\x93\xC1\x95\xCA\x8F\xDC 246810\r\n");
     EXPECT_EQ(display.calls,
               (std::vector<std::string>{
                   "title:当選番号一覧",
                   "list:一等 123456\r\n二等 5678\r\n三等 90\r\n四等 47\r\n特別賞 246810\r\n"}));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"一等 123456", "二等 5678", "三等 90",
-                                                   "四等 47", "特別賞 246810"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"一等 123456", "二等 5678", "三等 90", "四等 47",
+                                                   "特別賞 246810"}));
     EXPECT_EQ(matcher.TousenSu, 5);
     EXPECT_EQ(matcher.CandidateCount, 5);
     EXPECT_EQ(matcher.DigitPos, 1);

@@ -1,10 +1,9 @@
-#include "matcher/DigitMatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "RecordingOutput.h"
+#include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
 using runtime::FromUtf8;
@@ -83,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Win",
                     {"三等 56"},
                     "65",
-                    {"counter:2", "entry:6", "counter:3", "entry:56",
-                     "win:三等 box=56 counter=3", "entry:", "counter:1"}},
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
+                     "entry:", "counter:1"}},
         OutcomeCase{"Miss",
                     {"三等 56"},
                     "67",
-                    {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav", "entry:",
-                     "counter:1"}},
+                    {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav",
+                     "entry:", "counter:1"}},
         OutcomeCase{"NotADigit",
                     {"三等 56"},
                     "x",
@@ -97,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ShorterNumberWinsFirstAndTheLongerOneIsNeverReached",
                     k3rdAnd1st,
                     "654",
-                    {"counter:2", "entry:6", "counter:3", "entry:56",
-                     "win:三等 box=56 counter=3", "entry:", "counter:1", "counter:2", "entry:4",
-                     "sound:chi.wav", "entry:", "counter:1"}},
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
+                     "entry:", "counter:1", "counter:2", "entry:4", "sound:chi.wav",
+                     "entry:", "counter:1"}},
         OutcomeCase{"SameDigitsTwiceAnnounceTheFirstSlotOnly",
                     {"一等 123", "二等 123"},
                     "321",
@@ -108,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"LongPrizeNameIsCutToTwoCharacters",
                     {"特別賞 77"},
                     "77",
-                    {"counter:2", "entry:7", "counter:3", "entry:77",
-                     "win:特別 box=77 counter=3", "entry:", "counter:1"}},
+                    {"counter:2", "entry:7", "counter:3", "entry:77", "win:特別 box=77 counter=3",
+                     "entry:", "counter:1"}},
         OutcomeCase{"NoEntriesDigitIsAMiss",
                     {},
                     "5",
@@ -132,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"EmptyEntryDropsOut",
                     {"", "三等 56"},
                     "65",
-                    {"counter:2", "entry:6", "counter:3", "entry:56",
-                     "win:三等 box=56 counter=3", "entry:", "counter:1"}},
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
+                     "entry:", "counter:1"}},
         OutcomeCase{"DigitsOnlyEntryDropsOutAtItsFirstCharacter",
                     {"56"},
                     "65",
-                    {"counter:2", "entry:6", "counter:3", "entry:56", "sound:chi.wav", "entry:",
-                     "counter:1"}},
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "sound:chi.wav",
+                     "entry:", "counter:1"}},
         OutcomeCase{"DigitsOnlyEntryBesideAWinner",
                     {"56", "三等 56"},
                     "65",
-                    {"counter:2", "entry:6", "counter:3", "entry:56",
-                     "win:三等 box=56 counter=3", "entry:", "counter:1"}}),
+                    {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
+                     "entry:", "counter:1"}}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 struct NonDigitCase {
@@ -246,7 +245,7 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
     auto pick = [&](const std::vector<std::string>& options) {
         return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)];
     };
-    const std::vector<std::string> prefixes{"一等 ", "二等 ", "三等 ", "四等 ", "特別賞 ", "1等 ",
+    const std::vector<std::string> prefixes{"一等 ",  "二等 ", "三等 ", "四等 ", "特別賞 ", "1等 ",
                                             "三等　", "三等",  "",      "x y ",  " "};
     const std::vector<std::string> keys{"1", "2", "3", "1", "2", "3", "4", "a"};
 
@@ -297,9 +296,8 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
             ASSERT_EQ(matcher.DigitPos, static_cast<int>(reference.typed().size()) + 1);
             ASSERT_EQ(output.counterText, std::to_string(matcher.DigitPos));
             ASSERT_EQ(output.entryText, ToUtf8(reference.typed()));
-            std::vector<std::u16string> live = reference.typed().empty()
-                                                   ? wideEntries
-                                                   : reference.LiveFor(reference.typed());
+            std::vector<std::u16string> live =
+                reference.typed().empty() ? wideEntries : reference.LiveFor(reference.typed());
             ASSERT_EQ(matcher.CandidateCount, static_cast<int>(live.size()));
             for (std::size_t slot = 1; slot <= live.size(); ++slot) {
                 ASSERT_EQ(matcher.Candidates[slot], live[slot - 1]) << "slot " << slot;

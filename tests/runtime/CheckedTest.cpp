@@ -1,7 +1,6 @@
-#include "runtime/Checked.h"
-
 #include <gtest/gtest.h>
 
+#include "runtime/Checked.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 

@@ -1,11 +1,10 @@
-#include "runtime/SequentialFile.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/SequentialFile.h"
 #include "runtime/Strings.h"
 
 using runtime::ErrorKind;
@@ -54,20 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"JapaneseAndFullWidthCommasAreOrdinary",
                    "\x88\xEA\x81\x41\x93\x99\x81\x43x\r\n",  // 一、等，x
                    {"一、等，x"}},
-        RecordCase{"FullWidthQuoteIsOrdinary", "\xFA\x57" "a,b\r\n", {"＂a", "b"}},
-        RecordCase{"BlankLinesHoldNoRecord", "title\r\n\r\n  \r\none 1\r\n\r\n", {"title", "one 1"}},
-        RecordCase{"BlanksAndTabsAroundARecordAreDropped", " \ttitle \t\r\n  one 1  \r\n",
+        RecordCase{"FullWidthQuoteIsOrdinary",
+                   "\xFA\x57"
+                   "a,b\r\n",
+                   {"＂a", "b"}},
+        RecordCase{
+            "BlankLinesHoldNoRecord", "title\r\n\r\n  \r\none 1\r\n\r\n", {"title", "one 1"}},
+        RecordCase{"BlanksAndTabsAroundARecordAreDropped",
+                   " \ttitle \t\r\n  one 1  \r\n",
                    {"title", "one 1"}},
         RecordCase{"BlanksInsideARecordStay", "one  1\r\n", {"one  1"}},
         RecordCase{"LastRecordWithoutLineEnd", "title\r\none 1", {"title", "one 1"}},
         RecordCase{"OnlyLineEndsHoldNoRecord", "\r\n\r\n", {}},
         RecordCase{"Cp932Entry", std::string(kIchitou) + " 123456\r\n", {"一等 123456"}},
         RecordCase{"Cp932HalfWidthKana", "\xB1\r\n", {"ｱ"}},
-        RecordCase{"InvalidCp932ByteBecomesReplacement", "a\xFF" "b\r\n", {"a\uFFFDb"}},
+        RecordCase{"InvalidCp932ByteBecomesReplacement",
+                   "a\xFF"
+                   "b\r\n",
+                   {"a\uFFFDb"}},
         RecordCase{"Cp932LeadByteWithoutTrail", "a\x88", {"a\uFFFD"}},
         RecordCase{"Utf8File", "一等 123456\r\n二等 5678\r\n", {"一等 123456", "二等 5678"}},
-        RecordCase{"Utf8FileWithMark", "\xEF\xBB\xBF" "一等 1\r\n", {"一等 1"}},
-        RecordCase{"Utf8MarkWithInvalidByte", "\xEF\xBB\xBF" "a\xFF\r\n", {"a\uFFFD"}},
+        RecordCase{"Utf8FileWithMark",
+                   "\xEF\xBB\xBF"
+                   "一等 1\r\n",
+                   {"一等 1"}},
+        RecordCase{"Utf8MarkWithInvalidByte",
+                   "\xEF\xBB\xBF"
+                   "a\xFF\r\n",
+                   {"a\uFFFD"}},
         RecordCase{"AsciiOnly", "abc 123\r\n", {"abc 123"}}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 

@@ -10,7 +10,8 @@
 class TempWorkingFolder {
 public:
     TempWorkingFolder() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pikarin-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pikarin-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
         std::filesystem::current_path(path_);
     }

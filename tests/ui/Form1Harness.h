@@ -35,9 +35,7 @@ protected:
                  qPrintable("unexpected modal box: " + unexpected.join(", ")));
     }
 
-    ui::EntryBox* Text1() const {
-        return form_->findChild<ui::EntryBox*>(QStringLiteral("Text1"));
-    }
+    ui::EntryBox* Text1() const { return form_->findChild<ui::EntryBox*>(QStringLiteral("Text1")); }
     QLabel* Label(const char* name) const {
         return form_->findChild<QLabel*>(QString::fromLatin1(name));
     }

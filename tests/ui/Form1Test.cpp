@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "ModalTestSupport.h"
 #include "Form1Harness.h"
+#include "ModalTestSupport.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
@@ -468,7 +468,6 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Delete);
         QCOMPARE(box.text(), QStringLiteral("2345678"));
     }
-
 };
 
 int main(int argc, char* argv[]) {

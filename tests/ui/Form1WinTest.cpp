@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "ModalTestSupport.h"
 #include "Form1Harness.h"
+#include "ModalTestSupport.h"
 #include "TempFolder.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
