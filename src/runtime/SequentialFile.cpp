@@ -33,26 +33,26 @@ SequentialFile SequentialFile::OpenForInput(const std::string& relativeName) {
     auto status = std::filesystem::status(relativeName, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         throw RuntimeError(ErrorKind::FileNotFound,
-                           Quoted(relativeName) + " がありません。\n" + where + "\n\n" +
+                           Quoted(relativeName) + "がありません。\n" + where + "\n\n" +
                                Quoted(relativeName) +
                                " をこのフォルダーに置いてから、もう一度起動してください。");
     }
     if (std::filesystem::is_directory(status)) {
         throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + " はファイルではなくフォルダーです。\n" + where);
+                           Quoted(relativeName) + "はファイルではなくフォルダーです。\n" + where);
     }
 
     std::ifstream stream(relativeName, std::ios::binary);
     if (!stream) {
         std::string reason = std::strerror(errno);
         throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + " を開けません（" + reason + "）。\n" + where +
+                           Quoted(relativeName) + "を開けません（" + reason + "）。\n" + where +
                                "\n\nファイルの読み取り権限を確かめてください。");
     }
     std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     if (stream.bad()) {
         throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + " を最後まで読めませんでした。\n" + where);
+                           Quoted(relativeName) + "を最後まで読めませんでした。\n" + where);
     }
     return SequentialFile(relativeName, folder, DecodeTextFile(bytes));
 }
@@ -73,7 +73,7 @@ std::u16string SequentialFile::ReadRecord() {
     if (AtEnd()) {
         throw RuntimeError(
             ErrorKind::InputPastEndOfFile,
-            Quoted(name_) + " の終わりを越えて読もうとしました。\n作業フォルダー: " + folder_);
+            Quoted(name_) + "の終わりを越えて読もうとしました。\n作業フォルダー: " + folder_);
     }
     auto isDelimiter = [this](std::size_t at) { return text_[at] == u',' || IsLineEnd(text_[at]); };
     std::u16string record;
