@@ -35,7 +35,7 @@ SequentialFile SequentialFile::OpenForInput(const std::string& relativeName) {
         throw RuntimeError(ErrorKind::FileNotFound,
                            Quoted(relativeName) + "がありません。\n" + where + "\n\n" +
                                Quoted(relativeName) +
-                               " をこのフォルダーに置いてから、もう一度起動してください。");
+                               "をこのフォルダーに置いてから、もう一度起動してください。");
     }
     if (std::filesystem::is_directory(status)) {
         throw RuntimeError(ErrorKind::FileAccess,
