@@ -3,62 +3,46 @@
 namespace runtime {
 namespace {
 
-const char* ErrorName(ErrorKind kind) {
+struct KindInfo {
+    int number;
+    const char* name;
+};
+
+// The classic error number and name of each kind.
+KindInfo InfoOf(ErrorKind kind) {
     switch (kind) {
         case ErrorKind::Overflow:
-            return "オーバーフローしました。";
+            return {6, "オーバーフローしました。"};
         case ErrorKind::SubscriptOutOfRange:
-            return "インデックスが有効範囲にありません。";
+            return {9, "インデックスが有効範囲にありません。"};
         case ErrorKind::InvalidArgument:
-            return "プロシージャの呼び出し、または引数が不正です。";
+            return {5, "プロシージャの呼び出し、または引数が不正です。"};
         case ErrorKind::FileNotFound:
-            return "ファイルが見つかりません。";
+            return {53, "ファイルが見つかりません。"};
         case ErrorKind::InputPastEndOfFile:
-            return "ファイルにこれ以上データがありません。";
+            return {62, "ファイルにこれ以上データがありません。"};
         case ErrorKind::FileAccess:
-            return "ファイルを読み込めません。";
+            return {75, "ファイルを読み込めません。"};
         case ErrorKind::Clipboard:
-            return "クリップボードを使えません。";
+            return {521, "クリップボードを使えません。"};
         case ErrorKind::Window:
-            return "ウィンドウを表示できません。";
+            return {7, "ウィンドウを表示できません。"};
         case ErrorKind::LibraryBinding:
-            return "ライブラリを読み込めません。";
+            return {48, "ライブラリを読み込めません。"};
     }
-    return "";
+    return {0, ""};
 }
 
 std::string Compose(ErrorKind kind, const std::string& detail) {
-    std::string text =
-        "実行時エラー '" + std::to_string(ErrorNumber(kind)) + "':\n\n" + ErrorName(kind);
+    const KindInfo info = InfoOf(kind);
+    std::string text = "実行時エラー '" + std::to_string(info.number) + "':\n\n" + info.name;
     if (!detail.empty()) text += "\n\n" + detail;
     return text;
 }
 
 }  // namespace
 
-int ErrorNumber(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::Overflow:
-            return 6;
-        case ErrorKind::SubscriptOutOfRange:
-            return 9;
-        case ErrorKind::InvalidArgument:
-            return 5;
-        case ErrorKind::FileNotFound:
-            return 53;
-        case ErrorKind::InputPastEndOfFile:
-            return 62;
-        case ErrorKind::FileAccess:
-            return 75;
-        case ErrorKind::Clipboard:
-            return 521;
-        case ErrorKind::Window:
-            return 7;
-        case ErrorKind::LibraryBinding:
-            return 48;
-    }
-    return 0;
-}
+int ErrorNumber(ErrorKind kind) { return InfoOf(kind).number; }
 
 RuntimeError::RuntimeError(ErrorKind kind, const std::string& detail)
     : std::runtime_error(Compose(kind, detail)), kind_(kind) {}

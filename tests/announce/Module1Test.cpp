@@ -162,6 +162,14 @@ protected:
         ASSERT_TRUE(FindWhole(output, head)) << "the sound never started";
     }
 
+    // The output once sound has played whole, with the device's lag after it.
+    Samples WaitUntilPlayedWhole(std::size_t frame, const Samples& sound) {
+        return capture_->WaitFor(frame, [&](const Samples& out) {
+            const auto at = FindWhole(out, sound);
+            return at && out.size() >= *at + sound.size() + kDeviceLagFrames;
+        });
+    }
+
     DiskCapture* capture_ = nullptr;
 };
 
@@ -171,10 +179,7 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
 
     const std::size_t start = capture_->Frames();
     Play(u"tone.wav");
-    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
-        const auto at = FindWhole(out, tone);
-        return at && out.size() >= *at + tone.size() + kDeviceLagFrames;
-    });
+    const Samples output = WaitUntilPlayedWhole(start, tone);
 
     const auto at = FindWhole(output, tone);
     ASSERT_TRUE(at) << "the file's samples never appeared in the output";
@@ -192,10 +197,7 @@ TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
     Play(u"first.wav");
     WaitUntilPlaying(start, first);
     Play(u"second.wav");
-    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
-        const auto at = FindWhole(out, second);
-        return at && out.size() >= *at + second.size() + kDeviceLagFrames;
-    });
+    const Samples output = WaitUntilPlayedWhole(start, second);
 
     const auto secondAt = FindWhole(output, second);
     ASSERT_TRUE(secondAt) << "the second sound never played whole";
