@@ -1,9 +1,13 @@
 // Times programs from their start to the first paint of their window, and
-// from a key press to the repaint that follows, on the X display of DISPLAY.
+// from a key press to the repaint that follows, on the X display of DISPLAY,
+// and reads their peak resident memory after both.
 //   paint_timer <runs> <program> <program> ...
-// The programs run alternately, in the working folder, one at a time. Paints
-// are seen through the DAMAGE extension and keys sent through XTEST, so no
-// other client stands between the program and the clock.
+// The programs run alternately, in the working folder, one at a time, their
+// order reversed every other round; one round first warms the caches and is
+// not counted. Paints are seen through the DAMAGE extension and keys sent
+// through XTEST, so no other client stands between the program and the clock.
+// Prints one line per counted run: program number, milliseconds to the first
+// paint, milliseconds from key to repaint, peak resident memory in kB.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -12,10 +16,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,7 +159,23 @@ private:
 struct Timing {
     double firstPaint;
     double keyToRepaint;
+    long peakKilobytes;
 };
+
+// VmHWM of a running process, in kB; -1 when it cannot be read.
+long PeakResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            long kilobytes = -1;
+            status >> kilobytes;
+            return kilobytes;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
+}
 
 Timing RunOnce(Display& display, const char* program) {
     const Clock::time_point start = Clock::now();
@@ -167,23 +187,18 @@ Timing RunOnce(Display& display, const char* program) {
         _exit(127);
     }
     const std::optional<xcb_window_t> window = display.WaitFirstPaint(start + PaintTimeout);
-    Timing timing{-1, -1};
+    Timing timing{-1, -1, -1};
     if (window) {
         timing.firstPaint = Display::Milliseconds(Clock::now() - start);
         display.Settle(std::chrono::milliseconds(200));
         timing.keyToRepaint = display.TimeKeyToRepaint(*window).value_or(-1);
+        timing.peakKilobytes = PeakResidentKilobytes(child);
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     display.Settle(std::chrono::milliseconds(100));
     if (!window) Display::Fail("a program never painted its window");
     return timing;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -195,21 +210,15 @@ int main(int argc, char* argv[]) {
     }
     const int runs = std::atoi(argv[1]);
     const std::vector<std::string> programs(argv + 2, argv + argc);
-    std::vector<std::vector<Timing>> timings(programs.size());
     Display display;
+    for (const std::string& program : programs) RunOnce(display, program.c_str());
     for (int run = 0; run < runs; ++run) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            timings[p].push_back(RunOnce(display, programs[p].c_str()));
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const std::size_t p = run % 2 ? programs.size() - 1 - i : i;
+            const Timing t = RunOnce(display, programs[p].c_str());
+            std::printf("%zu %.2f %.2f %ld\n", p, t.firstPaint, t.keyToRepaint, t.peakKilobytes);
+            std::fflush(stdout);
         }
-    }
-    // One line per program: name, median first paint, median key to repaint (ms).
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> paint, key;
-        for (const Timing& t : timings[p]) {
-            paint.push_back(t.firstPaint);
-            key.push_back(t.keyToRepaint);
-        }
-        std::printf("%s %.2f %.2f\n", programs[p].c_str(), Median(paint), Median(key));
     }
     return 0;
 }

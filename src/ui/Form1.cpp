@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 
@@ -57,9 +58,11 @@ QString ForDisplay(const std::u16string& text) {
 Form1::Form1() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
+    // Pixmaps read straight from the resources: QIcon::addFile would first
+    // ask every icon-engine plugin whether it takes the file.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/16x16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/32x32.png"), QSize(32, 32));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/16x16.png"), "PNG"));
+    icon.addPixmap(QPixmap(QStringLiteral(":/icons/32x32.png"), "PNG"));
     setWindowIcon(icon);
 
     client_ = new QWidget(this);
