@@ -130,12 +130,11 @@ QString UserListFolder() {
                  DataSubfolder);
 }
 
-QString InstalledExampleList() {
+QString InstalledExampleFolder() {
     // Empty when there is no application yet to say where the program lies.
     if (!QCoreApplication::instance()) return QString();
     return Clean(QCoreApplication::applicationDirPath() + u'/' +
-                 QStringLiteral(PIKARIN_DATA_FROM_PROGRAM) + u'/' + DataSubfolder) +
-           u'/' + ListFile;
+                 QStringLiteral(PIKARIN_DATA_FROM_PROGRAM) + u'/' + DataSubfolder);
 }
 
 QStringList ListSearchFolders() {
@@ -144,8 +143,8 @@ QStringList ListSearchFolders() {
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         folders << Clean(data + u'/' + DataSubfolder);
     }
-    const QString example = InstalledExampleList();
-    if (!example.isEmpty()) folders << QFileInfo(example).path();
+    const QString example = InstalledExampleFolder();
+    if (!example.isEmpty()) folders << example;
     folders.removeDuplicates();
     return folders;
 }
@@ -161,13 +160,15 @@ runtime::RuntimeError ListNotFoundError(const QStringList& folders) {
     QString text =
         QStringLiteral("「%1」が見つかりません。次のフォルダーを順に探しました:\n").arg(ListFile);
     for (const QString& folder : folders) text += QStringLiteral("  ") + folder + u'\n';
-    const QString example = InstalledExampleList();
-    text += QStringLiteral(
-                "\n自分の当選番号一覧を作るには、インストールされた例%1を %2/ "
-                "にコピーし、テキストエディターで書き換えてください（Shift_JIS か UTF-8）。"
-                "pikarin.dat のあるフォルダーから起動しても使えます。")
-                .arg(example.isEmpty() ? QString() : QStringLiteral("（%1）").arg(example),
-                     UserListFolder());
+    const QString example = InstalledExampleFolder();
+    text +=
+        QStringLiteral(
+            "\n自分の当選番号一覧を作るには、インストールされた例のフォルダー%1にある "
+            "pikarin.dat と効果音（*.wav）を %2/ にコピーし、pikarin.dat をテキストエディターで"
+            "書き換えてください（Shift_JIS か UTF-8）。pikarin.dat のあるフォルダーから起動しても"
+            "使えます。")
+            .arg(example.isEmpty() ? QString() : QStringLiteral("（%1）").arg(example),
+                 UserListFolder());
     return runtime::RuntimeError(runtime::ErrorKind::FileNotFound, Utf8(text));
 }
 

@@ -40,10 +40,10 @@ std::optional<QString> FindListFolder(const QStringList& folders);
 // to make one's own list from the installed example.
 runtime::RuntimeError ListNotFoundError(const QStringList& folders);
 
-// The user's own list folder (~/.local/share/pikarin) and the example list of
-// this installation.
+// The user's own list folder (~/.local/share/pikarin), and the folder of the
+// example list and sounds of this installation.
 QString UserListFolder();
-QString InstalledExampleList();
+QString InstalledExampleFolder();
 
 // The application's name, version and desktop entry, for the desktop and
 // for screen readers.

@@ -127,7 +127,7 @@ TEST_F(DataFolders, SearchesTheWorkingFolderThenXdgDataFoldersThenBesideTheProgr
               (QStringList{Folder(Root()), Folder(Home() / "pikarin"), Folder(Dirs1() / "pikarin"),
                            Folder(Dirs2() / "pikarin"), besideProgram}));
     EXPECT_EQ(ui::UserListFolder(), Folder(Home() / "pikarin"));
-    EXPECT_EQ(ui::InstalledExampleList(), besideProgram + "/pikarin.dat");
+    EXPECT_EQ(ui::InstalledExampleFolder(), besideProgram);
 }
 
 TEST_F(DataFolders, FindsTheFirstFolderThatHoldsTheList) {
@@ -155,7 +155,8 @@ TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
     for (const QString& folder : folders) {
         EXPECT_TRUE(text.contains(QStringLiteral("  ") + folder + '\n')) << folder.toStdString();
     }
-    EXPECT_TRUE(text.contains(ui::InstalledExampleList() + QStringLiteral("）を ") +
+    EXPECT_TRUE(text.contains(QStringLiteral("例のフォルダー（") + ui::InstalledExampleFolder() +
+                              QStringLiteral("）にある pikarin.dat と効果音（*.wav）を ") +
                               Folder(Home() / "pikarin") + QStringLiteral("/ にコピー")))
         << text.toStdString();
 }
