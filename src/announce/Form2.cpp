@@ -16,6 +16,7 @@
 
 #include "runtime/FormFonts.h"
 #include "runtime/FormUnits.h"
+#include "runtime/WindowTitle.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ Form2::Form2(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
+    runtime::KeepExactTitle(this);
     static const bool accessibleAsAlert = (QAccessible::installFactory(AccessibleForm2), true);
     (void)accessibleAsAlert;
     setAccessibleName(QStringLiteral("大当たり"));

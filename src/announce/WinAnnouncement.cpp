@@ -7,7 +7,6 @@
 
 #include "announce/Form2.h"
 #include "announce/Module1.h"
-#include "runtime/WindowTitle.h"
 
 namespace {
 
@@ -30,7 +29,5 @@ void AnnounceWin(const std::u16string& PrizeName, std::u16string& SoundFile, QWi
     } else if (TheForm2->parentWidget() != owner) {
         TheForm2->setParent(owner, TheForm2->windowFlags());
     }
-    // Its caption is empty, and stays so beside the application's display name.
-    runtime::CreateWithExactTitle(TheForm2);
     TheForm2->exec();
 }

@@ -3,20 +3,22 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
 namespace runtime {
 namespace {
 
-// On X11 an empty title is sent as the application's name: take it away again.
-void RemoveX11Name(QWidget* window) {
+void RemoveX11Name(WId window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return;
-    xcb_connection_t* connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    const auto id = static_cast<xcb_window_t>(window);
     const char netName[] = "_NET_WM_NAME";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, std::strlen(netName), netName), nullptr);
@@ -28,16 +30,34 @@ void RemoveX11Name(QWidget* window) {
     xcb_flush(connection);
 }
 
+void SendExactTitle(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (handle == nullptr || window->internalWinId() == 0) return;
+    const QString title = window->windowTitle();
+    // A display name that the title ends with leaves the title as it is.
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(title);
+    // QWindow hands a title to the platform only when it changes.
+    handle->setTitle(title + u' ');
+    handle->setTitle(title);
+    QGuiApplication::setApplicationDisplayName(displayName);
+    if (title.isEmpty()) RemoveX11Name(window->internalWinId());
+}
+
+class ExactTitleKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Show comes after the platform window is made and titled, before it is mapped.
+        if (event->type() == QEvent::Show) SendExactTitle(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 }  // namespace
 
-void CreateWithExactTitle(QWidget* window) {
-    // The platform formats the title when it creates the window: a display
-    // name that the title ends with leaves it as it is.
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(window->windowTitle());
-    window->winId();
-    QGuiApplication::setApplicationDisplayName(displayName);
-    if (window->windowTitle().isEmpty()) RemoveX11Name(window);
-}
+void KeepExactTitle(QWidget* window) { window->installEventFilter(new ExactTitleKeeper(window)); }
 
 }  // namespace runtime

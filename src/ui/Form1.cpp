@@ -184,7 +184,7 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    runtime::CreateWithExactTitle(&box);
+    runtime::KeepExactTitle(&box);
     box.exec();
 }
 
