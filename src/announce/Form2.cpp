@@ -2,6 +2,8 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 
 #include "runtime/FormFonts.h"
 #include "runtime/FormUnits.h"
+#include "runtime/WindowTitle.h"
 
 namespace {
 
@@ -32,12 +35,24 @@ constexpr TwipsRect kLabel1 = {0, 240, 2775, 735};
 // the fixed dialog frame is drawn here, around the client area.
 constexpr int kFrameWidth = 3;
 
+// The dialog is an alert to screen readers, so that its opening is announced.
+QAccessibleInterface* AccessibleForm2(const QString& className, QObject* object) {
+    if (className == QLatin1String("Form2") && object != nullptr && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Form2::Form2(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
+    runtime::KeepExactTitle(this);
+    static const bool accessibleAsAlert = (QAccessible::installFactory(AccessibleForm2), true);
+    (void)accessibleAsAlert;
+    setAccessibleName(QStringLiteral("大当たり"));
     const QRect client = TwipsToPixels(TwipsRect{0, 0, kClientWidth, kClientHeight});
     setFixedSize(client.width() + 2 * kFrameWidth, client.height() + 2 * kFrameWidth);
 
@@ -77,6 +92,11 @@ Form2::Form2(QWidget* owner)
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(red);
 
+    // Screen readers read the children in tree order: make it the visual one.
+    Label1->raise();
+    Label2->raise();
+    Command1->raise();
+
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }
@@ -86,6 +106,10 @@ void Form2::showEvent(QShowEvent* event) {
     // earlier prize.
     if (!event->spontaneous()) Form_Load();
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
@@ -106,6 +130,7 @@ void Form2::paintEvent(QPaintEvent*) {
 void Form2::Form_Load() {
     ClipText = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     Label2->setText(ClipText);
+    setAccessibleDescription(ClipText);
 }
 
 void Form2::Command1_Click() { accept(); }

@@ -11,9 +11,11 @@
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
 #include "runtime/FormFonts.h"
+#include "runtime/WindowTitle.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
 #include "ui/Geometry.h"
+#include "ui/Version.h"
 
 namespace ui {
 namespace {
@@ -39,10 +41,15 @@ void SetColours(QLabel* label, const QColor& text, const QColor* background) {
 void SetBorder(QLabel* label) { label->setFrameStyle(QFrame::Panel | QFrame::Sunken); }
 
 std::u16string AboutText() {
-    return u"ピカリン Ver1.2\r"
+    return u"ピカリン Ver" PIKARIN_VERSION u"\r"
            u"ピカリン開発チーム 2026,12,13\r"
            u"pikarin@example.com\r"
            u"pikarin-team@example.org";
+}
+
+// What a screen reader says in Text1: what to type, with the counter's digit.
+QString EntryBoxName(const QString& counter) {
+    return QStringLiteral("はがきの番号、下%1桁を入力して下さい").arg(counter);
 }
 
 // Qt breaks label lines at LF only.
@@ -110,6 +117,17 @@ Form1::Form1() {
     Help1->setObjectName(QStringLiteral("Help1"));
     connect(Help1, &QAction::triggered, this, &Form1::Help1_Click);
 
+    Text1->setAccessibleName(EntryBoxName(Label4->text()));
+    Label1->setAccessibleName(QStringLiteral("当選番号一覧"));
+    // Screen readers read the controls in the order of the widget tree: make
+    // it the visual order, top to bottom and left to right, so the
+    // instruction row reads as one sentence.
+    for (QWidget* control : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label1),
+                             static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4),
+                             static_cast<QWidget*>(Label2), static_cast<QWidget*>(Text1)}) {
+        control->raise();
+    }
+
     const int clientWidth = TwipsToPixels(layout::ClientWidth);
     resize(clientWidth,
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
@@ -130,6 +148,7 @@ void Form1::Form_Load() { LoadWinningList(matcher, *this); }
 
 void Form1::SetTitle(const std::u16string& title) {
     Label5->setText(ForDisplay(title));
+    Label5->setAccessibleName(QStringLiteral("題名：") + Label5->text());
     // The label fits its text and keeps its centre and its top.
     const QRect design = TwipsToPixels(layout::Label5);
     const int doubledCentre = 2 * design.left() + design.width();
@@ -138,7 +157,10 @@ void Form1::SetTitle(const std::u16string& title) {
                         fitted.height());
 }
 
-void Form1::SetList(const std::u16string& listText) { Label1->setText(ForDisplay(listText)); }
+void Form1::SetList(const std::u16string& listText) {
+    Label1->setText(ForDisplay(listText));
+    Label1->setAccessibleDescription(Label1->text());
+}
 
 void Form1::SetEntryText(const std::u16string& text) {
     Text1->SetProgramText(QString::fromStdU16String(text));
@@ -146,6 +168,7 @@ void Form1::SetEntryText(const std::u16string& text) {
 
 void Form1::SetCounterText(const std::u16string& text) {
     Label4->setText(QString::fromStdU16String(text));
+    Text1->setAccessibleName(EntryBoxName(Label4->text()));
 }
 
 void Form1::PlayBeep() { QApplication::beep(); }
@@ -164,6 +187,7 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    runtime::KeepExactTitle(&box);
     box.exec();
 }
 

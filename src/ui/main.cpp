@@ -1,10 +1,37 @@
+#include <cstdio>
 #include <cstdlib>
 
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
+#include "ui/StartUp.h"
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    // Parsed before the application exists: --help and --version need no display.
+    const ui::CommandLine commandLine = ui::ParseCommandLine(ui::ArgumentsOf(argc, argv));
+    switch (commandLine.action) {
+        case ui::CommandLine::Action::ShowHelp:
+        case ui::CommandLine::Action::ShowVersion:
+            Print(stdout, commandLine.output);
+            return EXIT_SUCCESS;
+        case ui::CommandLine::Action::Refuse:
+            Print(stderr, commandLine.output);
+            return 2;
+        case ui::CommandLine::Action::Start:
+            break;
+    }
+
     ui::Application app(argc, argv);
+    ui::SetApplicationIdentity();
+    if (!ui::EnterListFolder(commandLine.folder)) return EXIT_FAILURE;
     const auto form = ui::StartForm1();
     return form ? app.exec() : EXIT_FAILURE;
 }

@@ -13,16 +13,16 @@ COUNTER = (24, 288 - 367, 17, 17)
 
 
 class PikarinCase(unittest.TestCase):
-    def start_program(self, files, env=None):
+    def start_program(self, files, env=None, args=()):
         # No test needs the machine's speakers; a test of sound names the disk driver.
         env = {"SDL_AUDIODRIVER": "dummy", **(env or {})}
         x = self.enterContext(XServer())
-        app = self.enterContext(Program(x, files=files, env=env))
+        app = self.enterContext(Program(x, files=files, env=env, args=args))
         return x, app
 
-    def start(self, files, env=None):
+    def start(self, files, env=None, args=()):
         """Starts the program and gives its focused main window."""
-        x, app = self.start_program(files, env)
+        x, app = self.start_program(files, env, args)
         window = x.wait_window(TITLE, pid=app.pid)
         x.focus(window)
         return x, app, window

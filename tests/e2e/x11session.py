@@ -220,13 +220,17 @@ class XServer:
 
 class Program:
     """The built program, started in a fresh working folder holding files
-    (name -> bytes), with extra environment variables."""
+    (name -> bytes), with extra environment variables and arguments.
 
-    def __init__(self, x, files=None, env=None, exe=None):
+    The XDG data folders point into the working folder, where nothing is,
+    unless env names them: no list installed on the machine is ever found."""
+
+    def __init__(self, x, files=None, env=None, exe=None, args=()):
         self.x = x
         self.files = files or {}
         self.extra_env = env or {}
         self.exe = exe or program_path()
+        self.args = list(args)
         self.folder = None
         self._process = None
         self._stderr = None
@@ -238,8 +242,11 @@ class Program:
                 with open(os.path.join(self.folder, name), "wb") as f:
                     f.write(data)
             self._stderr = open(os.path.join(self.folder, ".stderr"), "w+b")
-            self._process = subprocess.Popen([self.exe], cwd=self.folder,
-                                             env=self.x.env(self.extra_env),
+            env = {"XDG_DATA_HOME": os.path.join(self.folder, ".no-data-home"),
+                   "XDG_DATA_DIRS": os.path.join(self.folder, ".no-data-dirs"),
+                   **self.extra_env}
+            self._process = subprocess.Popen([self.exe, *self.args], cwd=self.folder,
+                                             env=self.x.env(env),
                                              stdout=subprocess.DEVNULL, stderr=self._stderr)
         except BaseException:
             self.__exit__()

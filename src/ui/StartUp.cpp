@@ -1,0 +1,201 @@
+#include "ui/StartUp.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include "list/ListLoader.h"
+#include "ui/ErrorReport.h"
+#include "ui/Version.h"
+
+namespace ui {
+namespace {
+
+const QString ListFile = QString::fromLatin1(ListFileName);
+const QString DataSubfolder = QStringLiteral("pikarin");
+
+QString HelpText(const QString& program) {
+    return QStringLiteral(
+               "使い方: %1 [フォルダー]\n"
+               "\n"
+               "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
+               "番号は下の桁から 1 桁ずつ入力します。\n"
+               "\n"
+               "フォルダーを指定すると、そのフォルダーの pikarin.dat を使います。\n"
+               "指定しないときは次の順に探し、最初に見つかった pikarin.dat を使います:\n"
+               "  1. 起動したフォルダー（作業フォルダー）\n"
+               "  2. ~/.local/share/pikarin/（$XDG_DATA_HOME/pikarin/）\n"
+               "  3. /usr/local/share/pikarin/、/usr/share/pikarin/"
+               "（$XDG_DATA_DIRS の各フォルダーの pikarin/）\n"
+               "  4. インストール先の share/pikarin/\n"
+               "効果音（chi.wav など）は pikarin.dat と同じフォルダーから読みます。\n"
+               "\n"
+               "オプション:\n"
+               "  -h, --help     この説明を表示して終了します。\n"
+               "  -v, --version  バージョンを表示して終了します。\n")
+        .arg(program);
+}
+
+QString Refusal(const QString& program, const QString& why) {
+    return QStringLiteral("%1: %2\n使い方は「%1 --help」で表示されます。\n").arg(program, why);
+}
+
+QString Clean(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// Screen readers name the application by Qt's application name, which is
+// also the program's file name; they should say ピカリン.
+class NamedApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QGuiApplication::applicationDisplayName();
+        return QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* AccessibleApplication(const QString&, QObject* object) {
+    if (object != nullptr && object == QCoreApplication::instance()) return new NamedApplication;
+    return nullptr;
+}
+
+}  // namespace
+
+QStringList ArgumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("pikarin") : QFileInfo(arguments[0]).fileName();
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("この説明を表示して終了します。"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("バージョンを表示して終了します。"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("フォルダー"),
+                                 QStringLiteral("pikarin.dat のあるフォルダー"));
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = CommandLine::Action::Refuse;
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString name = unknown.isEmpty() ? QString() : unknown.first();
+        result.output = Refusal(
+            program, QStringLiteral("「%1%2」というオプションはありません。")
+                         .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        result.output = HelpText(program);
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.output = QStringLiteral("ピカリン（%1）バージョン %2\n")
+                            .arg(program, QStringLiteral(PIKARIN_VERSION));
+        return result;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        result.action = CommandLine::Action::Refuse;
+        result.output = Refusal(program, QStringLiteral("フォルダーは 1 つだけ指定できます"
+                                                        "（「%1」と「%2」が指定されました）。")
+                                             .arg(positional[0], positional[1]));
+        return result;
+    }
+    if (!positional.isEmpty()) {
+        result.folder = positional.first();
+        if (!QFileInfo(result.folder).isDir()) {
+            result.action = CommandLine::Action::Refuse;
+            result.output = Refusal(
+                program, QStringLiteral("フォルダー「%1」がありません。").arg(result.folder));
+        }
+    }
+    return result;
+}
+
+QString UserListFolder() {
+    return Clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' +
+                 DataSubfolder);
+}
+
+QString InstalledExampleFolder() {
+    // Empty when there is no application yet to say where the program lies.
+    if (!QCoreApplication::instance()) return QString();
+    return Clean(QCoreApplication::applicationDirPath() + u'/' +
+                 QStringLiteral(PIKARIN_DATA_FROM_PROGRAM) + u'/' + DataSubfolder);
+}
+
+QStringList ListSearchFolders() {
+    QStringList folders{Clean(QDir::currentPath())};
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        folders << Clean(data + u'/' + DataSubfolder);
+    }
+    const QString example = InstalledExampleFolder();
+    if (!example.isEmpty()) folders << example;
+    folders.removeDuplicates();
+    return folders;
+}
+
+std::optional<QString> FindListFolder(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        if (QFileInfo::exists(folder + u'/' + ListFile)) return folder;
+    }
+    return std::nullopt;
+}
+
+runtime::RuntimeError ListNotFoundError(const QStringList& folders) {
+    QString text =
+        QStringLiteral("「%1」が見つかりません。次のフォルダーを順に探しました:\n").arg(ListFile);
+    for (const QString& folder : folders) text += QStringLiteral("  ") + folder + u'\n';
+    const QString example = InstalledExampleFolder();
+    text +=
+        QStringLiteral(
+            "\n自分の当選番号一覧を作るには、インストールされた例のフォルダー%1にある "
+            "pikarin.dat と効果音（*.wav）を %2/ にコピーし、pikarin.dat をテキストエディターで"
+            "書き換えてください（Shift_JIS か UTF-8）。pikarin.dat のあるフォルダーから起動しても"
+            "使えます。")
+            .arg(example.isEmpty() ? QString() : QStringLiteral("（%1）").arg(example),
+                 UserListFolder());
+    return runtime::RuntimeError(runtime::ErrorKind::FileNotFound, Utf8(text));
+}
+
+void SetApplicationIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("pikarin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PIKARIN_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ピカリン"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PIKARIN_APP_ID));
+    static const bool installed = (QAccessible::installFactory(AccessibleApplication), true);
+    (void)installed;
+}
+
+bool EnterListFolder(const QString& folder) {
+    const QStringList folders = folder.isEmpty() ? ListSearchFolders() : QStringList{Clean(folder)};
+    const std::optional<QString> found = FindListFolder(folders);
+    if (!found) {
+        ReportError(ReportText(ListNotFoundError(folders)));
+        return false;
+    }
+    if (!QDir::setCurrent(*found)) {
+        ReportError(ReportText(runtime::RuntimeError(
+            runtime::ErrorKind::FileAccess,
+            Utf8(QStringLiteral("フォルダー「%1」に移れません。読み取り権限を確かめてください。")
+                     .arg(*found)))));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ui

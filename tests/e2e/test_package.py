@@ -1,0 +1,112 @@
+"""The installed program: the .deb that CPack builds, checked with dpkg-deb,
+lintian and the desktop validators, then unpacked into a scratch root and
+started from a folder without a list; and `cmake --install` into a prefix."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from diskaudio import DiskAudio
+from pikarin_case import TITLE, PikarinCase
+from x11session import Program, XServer, wait_until
+
+BUILD_TIMEOUT = 240
+APP_ID = "io.github.pikarin.Pikarin"
+VERSION = os.environ.get("PIKARIN_VERSION", "")
+
+
+def run(*args, timeout=BUILD_TIMEOUT):
+    result = subprocess.run(list(args), capture_output=True, timeout=timeout)
+    if result.returncode != 0:
+        raise AssertionError(f"{args[0]} failed ({result.returncode}): "
+                             f"{result.stdout.decode(errors='replace')}"
+                             f"{result.stderr.decode(errors='replace')}")
+    return result.stdout.decode(errors="replace")
+
+
+class InstalledProgramCase(PikarinCase):
+    def win_on_installed_list(self, exe, env):
+        """Starts exe from an empty folder: the window opens on the example list,
+        a miss is heard, and 3 then 7 wins the example's 三等 73."""
+        audio = DiskAudio(self.enterContext(tempfile.TemporaryDirectory()))
+        x = self.enterContext(XServer())
+        app = self.enterContext(Program(x, exe=exe, env={**env, **audio.env()}))
+        app_window = x.wait_window(TITLE, pid=app.pid)
+        x.focus(app_window)
+        self.assertNotIn("見つかりません", app.stderr_text())
+        x.type_text("1")  # no entry of the example ends in 1: a miss, chi.wav
+        wait_until(lambda: audio.frames() and not audio.is_silent(), "the miss to be heard")
+        x.type_text("37")  # 三等 73
+        wait_until(lambda: x.find_windows("", pid=app.pid), "the win dialog")
+        self.assertEqual(x.clipboard(), "三等")
+
+
+class DebianPackageTest(InstalledProgramCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="pikarin-deb-")
+        run("cpack", "--config", os.environ["PIKARIN_CPACK_CONFIG"], "-B", cls.folder)
+        arch = run("dpkg", "--print-architecture").strip()
+        cls.deb = os.path.join(cls.folder, f"pikarin_{VERSION}_{arch}.deb")
+        cls.root = os.path.join(cls.folder, "root")
+        run("dpkg-deb", "-x", cls.deb, cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_package_holds_the_program_its_data_and_desktop_files(self):
+        listed = {line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", self.deb).splitlines()}
+        expected = {"/usr/bin/pikarin", "/usr/share/man/man1/pikarin.1.gz",
+                    f"/usr/share/applications/{APP_ID}.desktop",
+                    f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
+                    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+                    "/usr/share/doc/pikarin/copyright", "/usr/share/doc/pikarin/changelog.gz"}
+        expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 64, 128)}
+        expected |= {f"/usr/share/pikarin/{name}" for name in (
+            "pikarin.dat", "chi.wav", "yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav")}
+        self.assertLessEqual(expected, listed)
+
+        self.assertEqual(run("dpkg-deb", "-f", self.deb, "Version").strip(), VERSION)
+        depends = {re.sub(r"\s*\(.*\)", "", d).strip()
+                   for d in run("dpkg-deb", "-f", self.deb, "Depends").split(",")}
+        # What dpkg-shlibdeps finds, and what is loaded at run time without its knowing.
+        self.assertLessEqual({"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                              "libsdl2-mixer-2.0-0", "qt6-qpa-plugins",
+                              "fonts-ipafont-mincho", "fonts-ipafont-gothic"}, depends)
+
+        program = os.path.join(self.root, "usr/bin/pikarin")
+        self.assertRegex(run("file", program), r", stripped")
+        run("desktop-file-validate", os.path.join(self.root, f"usr/share/applications/{APP_ID}.desktop"))
+        metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        run("appstreamcli", "validate", "--no-net", metainfo)
+        with open(metainfo, encoding="utf-8") as f:
+            self.assertIn(f'<release version="{VERSION}"', f.read())
+
+    def test_lintian_finds_no_error(self):
+        result = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
+                                capture_output=True, timeout=BUILD_TIMEOUT)
+        errors = [line for line in result.stdout.decode(errors="replace").splitlines()
+                  if line.startswith("E:")]
+        self.assertEqual(errors, [])
+
+    def test_unpacked_program_opens_on_the_bundled_list_and_a_miss_is_heard(self):
+        home = self.enterContext(tempfile.TemporaryDirectory())
+        self.win_on_installed_list(os.path.join(self.root, "usr/bin/pikarin"), {
+            "XDG_DATA_HOME": home, "XDG_DATA_DIRS": os.path.join(self.root, "usr/share")})
+
+
+class CMakeInstallTest(InstalledProgramCase):
+    def test_program_installed_into_a_prefix_opens_on_the_installed_list(self):
+        prefix = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-prefix-"))
+        run("cmake", "--install", os.environ["PIKARIN_BUILD_DIR"], "--prefix", prefix)
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share/pikarin/pikarin.dat")))
+        # Neither XDG folder names the prefix: the program finds its own data beside it.
+        self.win_on_installed_list(os.path.join(prefix, "bin/pikarin"), {})
+
+
+if __name__ == "__main__":
+    unittest.main()
