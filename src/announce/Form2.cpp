@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 #include "runtime/FormFonts.h"
+#include "runtime/FormLabel.h"
 #include "runtime/FormUnits.h"
 
 namespace {
@@ -55,7 +56,7 @@ Form2::Form2(QWidget* owner)
     Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
-    Label2 = new QLabel(clientArea_);
+    Label2 = new runtime::FormLabel(clientArea_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsToPixels(kLabel2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
@@ -67,7 +68,8 @@ Form2::Form2(QWidget* owner)
     Label2->setPalette(white);
     Label2->setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("大当たり"), clientArea_);
+    Label1 = new runtime::FormLabel(clientArea_);
+    Label1->setText(QStringLiteral("大当たり"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsToPixels(kLabel1));
     Label1->setFont(MinchoFont(36, QFont::Bold));
