@@ -5,7 +5,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
+#include "InkBounds.h"
 #include "ModalTestSupport.h"
 #include "announce/Form2.h"
 
@@ -145,6 +147,45 @@ private slots:
         QCOMPARE(label1->text(), QString("大当たり"));
         QCOMPARE(label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        form.close();
+    }
+
+    // "大当たり" and the prize stand whole inside their boxes, clear of the edges.
+    void headingAndPrizeFitTheirBoxes() {
+        ClipboardGuard clipboard;
+        QApplication::clipboard()->setText("特別");
+        Form2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* label1 = form.findChild<QLabel*>("Label1");
+        auto* label2 = form.findChild<QLabel*>("Label2");
+        const QImage client = label1->parentWidget()->grab().toImage();
+        const qreal ratio = client.devicePixelRatio();
+        const auto pixels = [&](const QRect& r) {
+            return QRect((r.topLeft() * ratio), r.size() * ratio);
+        };
+
+        const QRect heading = pixels(label1->geometry());
+        const QRect red = InkBounds(client, heading, [&](int x, int y) {
+            const QColor c = client.pixelColor(x, y);
+            return c.red() > 128 && c.green() < 64;
+        });
+        const QRect prizeBox = pixels(label2->geometry());
+        const int border = qCeil(label2->frameWidth() * ratio);
+        const QRect prize = DarkBounds(client, prizeBox.adjusted(border, border, -border, -border));
+        qInfo(
+            "scale %g: heading ink %d,%d-%d,%d in %d,%d-%d,%d; prize ink %d,%d-%d,%d in "
+            "%d,%d-%d,%d",
+            ratio, red.left(), red.top(), red.right(), red.bottom(), heading.left(), heading.top(),
+            heading.right(), heading.bottom(), prize.left(), prize.top(), prize.right(),
+            prize.bottom(), prizeBox.left(), prizeBox.top(), prizeBox.right(), prizeBox.bottom());
+        QVERIFY(!red.isEmpty() && !prize.isEmpty());
+        QVERIFY(heading.adjusted(1, 1, -1, -1).contains(red));
+        QVERIFY(
+            prizeBox.adjusted(border + 1, border + 1, -border - 1, -border - 1).contains(prize));
+        // Both characters of the prize: wider than tall, centred.
+        QVERIFY(prize.width() > prize.height());
+        QVERIFY(qAbs(prize.center().x() - prizeBox.center().x()) <= 2 * ratio);
         form.close();
     }
 
