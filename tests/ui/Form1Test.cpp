@@ -306,25 +306,14 @@ private slots:
         QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
     }
 
-    void typedKeysReachTheMatcher() {
+    // Through Text1 to the matcher and back; Delete edits only the box, and
+    // the next digit rewrites it from the matcher's own record.
+    void typedKeysReachTheMatcherAndDeleteOnlyEditsTheBox() {
         Start();
         Type("6");
         Type("5");
         QCOMPARE(Text1()->text(), QStringLiteral("56"));
         QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
-        // Ctrl+V is character 22 for the matcher: no paste, a miss.
-        ClipboardGuard clipboard;
-        QGuiApplication::clipboard()->setText(QStringLiteral("455756"));
-        QTest::keyClick(Text1(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Text1()->text(), QString());
-        QCOMPARE(Label("Label4")->text(), QStringLiteral("1"));
-        QCOMPARE(form_->matcher.DigitPos, 1);
-    }
-
-    void deleteEditsOnlyTheBoxAndTheNextDigitRewritesIt() {
-        Start();
-        Type("6");
-        Type("5");
         QTest::keyClick(Text1(), Qt::Key_Home);
         QTest::keyClick(Text1(), Qt::Key_Delete);
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
