@@ -86,8 +86,22 @@ Form2::Form2(QWidget* owner)
 void Form2::showEvent(QShowEvent* event) {
     // Each showing stands for a fresh load, so the dialog never shows an
     // earlier prize.
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) {
+        Form_Load();
+        CentreOnOwner();
+    }
     QDialog::showEvent(event);
+}
+
+// Qt's own placement takes off the owner's title bar height as if this window
+// had one too, and guesses 10 by 40 pixels of frame where it sees none, so the
+// dialog would stand above the centre. It has no title bar: its window is its
+// own frame, placed before it is mapped.
+void Form2::CentreOnOwner() {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr) return;
+    const QPoint centre = owner->window()->frameGeometry().center();
+    move(centre.x() - (width() - 1) / 2, centre.y() - (height() - 1) / 2);
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {

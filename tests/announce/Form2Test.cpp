@@ -239,9 +239,9 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // Qt centres a dialog on its parent when the program places it nowhere
-    // itself; the end-to-end test sees where it lands.
-    void asksToBeCentredOnItsOwner() {
+    // Where the program asks the window to stand: its centre on the owner's,
+    // frame included. The end-to-end test sees where it lands.
+    void asksToStandCentredOnItsOwner() {
         ClipboardGuard clipboard;
         QWidget owner;
         owner.setGeometry(300, 200, 400, 500);
@@ -249,9 +249,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         Form2 form(&owner);
         QCOMPARE(ShowModally(form, Text("一等")).label2, QString("一等"));
-        QCOMPARE(form.parentWidget(), &owner);
-        QVERIFY(form.isWindow());
-        QVERIFY(!form.testAttribute(Qt::WA_Moved));
+        const QPoint asked = form.pos() + QPoint(form.width() / 2, form.height() / 2);
+        const QPoint offCentre = asked - owner.frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 };
 
