@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 #include "runtime/FormFonts.h"
+#include "runtime/FormLabel.h"
 #include "runtime/FormUnits.h"
 #include "runtime/WindowTitle.h"
 
@@ -70,7 +71,7 @@ Form2::Form2(QWidget* owner)
     Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
-    Label2 = new QLabel(clientArea_);
+    Label2 = new runtime::FormLabel(clientArea_);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsToPixels(kLabel2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
@@ -82,7 +83,8 @@ Form2::Form2(QWidget* owner)
     Label2->setPalette(white);
     Label2->setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("大当たり"), clientArea_);
+    Label1 = new runtime::FormLabel(clientArea_);
+    Label1->setText(QStringLiteral("大当たり"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsToPixels(kLabel1));
     Label1->setFont(MinchoFont(36, QFont::Bold));
@@ -104,12 +106,26 @@ Form2::Form2(QWidget* owner)
 void Form2::showEvent(QShowEvent* event) {
     // Each showing stands for a fresh load, so the dialog never shows an
     // earlier prize.
-    if (!event->spontaneous()) Form_Load();
+    if (!event->spontaneous()) {
+        Form_Load();
+        CentreOnOwner();
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         QAccessibleEvent alert(this, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }
+}
+
+// Qt's own placement takes off the owner's title bar height as if this window
+// had one too, and guesses 10 by 40 pixels of frame where it sees none, so the
+// dialog would stand above the centre. It has no title bar: its window is its
+// own frame, placed before it is mapped.
+void Form2::CentreOnOwner() {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr) return;
+    const QPoint centre = owner->window()->frameGeometry().center();
+    move(centre.x() - (width() - 1) / 2, centre.y() - (height() - 1) / 2);
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {

@@ -24,6 +24,7 @@ protected:
 private:
     void Form_Load();
     void Command1_Click();
+    void CentreOnOwner();
 
     QWidget* clientArea_;
     QPushButton* Command1;

@@ -1,7 +1,10 @@
 #include "runtime/FormFonts.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 
 namespace runtime {
 
@@ -28,6 +31,9 @@ QFont MakeFont(const char16_t* family, qreal points, QFont::Weight weight) {
     return font;
 }
 
+constexpr qreal IdeographicAscent = 0.88;
+constexpr qreal DesignDigitWidth = 0.5;
+
 }  // namespace
 
 QFont MinchoFont(qreal points, QFont::Weight weight) {
@@ -36,6 +42,19 @@ QFont MinchoFont(qreal points, QFont::Weight weight) {
 
 QFont GothicFont(qreal points, QFont::Weight weight) {
     return MakeFont(GothicFamily, points, weight);
+}
+
+qreal DesignLinePitch(const QFontInfo& font) { return font.pixelSize(); }
+
+qreal DesignBaseline(const QFontInfo& font) { return IdeographicAscent * font.pixelSize(); }
+
+QFont WithHalfEmDigits(QFont font) {
+    const qreal em = QFontInfo(font).pixelSize();
+    const qreal digit = QFontMetricsF(font).horizontalAdvance(u'0');
+    if (digit > DesignDigitWidth * em) {
+        font.setStretch(static_cast<int>(std::floor(100 * DesignDigitWidth * em / digit)));
+    }
+    return font;
 }
 
 }  // namespace runtime

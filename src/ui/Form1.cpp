@@ -11,6 +11,7 @@
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
 #include "runtime/FormFonts.h"
+#include "runtime/FormLabel.h"
 #include "runtime/WindowTitle.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
@@ -78,7 +79,7 @@ Form1::Form1() {
     Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsToPixels(layout::Text1));
-    Text1->setFont(MinchoFont(24, QFont::Bold));
+    Text1->setFont(runtime::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Label5 = AddLabel("Label5", MinchoFont(12, QFont::Bold), Qt::AlignHCenter | Qt::AlignTop);
@@ -135,7 +136,7 @@ Form1::Form1() {
 }
 
 QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
-    auto* label = new QLabel(client_);
+    auto* label = new runtime::FormLabel(client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     label->setAlignment(alignment);

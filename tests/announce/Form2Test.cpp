@@ -5,7 +5,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
+#include "InkBounds.h"
 #include "ModalTestSupport.h"
 #include "announce/Form2.h"
 
@@ -21,24 +23,24 @@ private:
         QString label2;
         bool visibleAfterEscape = false;
         QWidget* focus = nullptr;
-        QPoint centre;
     };
 
     // Shows form modally with the clipboard holding clip, presses the keys
     // given and then Enter.
-    static Showing ShowModally(Form2& form, QMimeData* clip, bool pressEscapeFirst = false) {
+    static Showing ShowModally(Form2& form, QMimeData* clip, bool pressEscapeFirst = false,
+                               Qt::Key enter = Qt::Key_Return,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::clipboard()->setMimeData(clip);
         Showing seen;
         WhenModalShown([&](QDialog* dialog) {
             seen.label2 = dialog->findChild<QLabel*>("Label2")->text();
             seen.focus = dialog->focusWidget();
-            seen.centre = dialog->frameGeometry().center();
             if (pressEscapeFirst) {
                 QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
                 QCoreApplication::processEvents();
                 seen.visibleAfterEscape = dialog->isVisible();
             }
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(dialog->focusWidget(), enter, modifiers);
         });
         Watchdog watchdog;
         const int result = form.exec();
@@ -148,6 +150,45 @@ private slots:
         form.close();
     }
 
+    // "大当たり" and the prize stand whole inside their boxes, clear of the edges.
+    void headingAndPrizeFitTheirBoxes() {
+        ClipboardGuard clipboard;
+        QApplication::clipboard()->setText("特別");
+        Form2 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* label1 = form.findChild<QLabel*>("Label1");
+        auto* label2 = form.findChild<QLabel*>("Label2");
+        const QImage client = label1->parentWidget()->grab().toImage();
+        const qreal ratio = client.devicePixelRatio();
+        const auto pixels = [&](const QRect& r) {
+            return QRect((r.topLeft() * ratio), r.size() * ratio);
+        };
+
+        const QRect heading = pixels(label1->geometry());
+        const QRect red = InkBounds(client, heading, [&](int x, int y) {
+            const QColor c = client.pixelColor(x, y);
+            return c.red() > 128 && c.green() < 64;
+        });
+        const QRect prizeBox = pixels(label2->geometry());
+        const int border = qCeil(label2->frameWidth() * ratio);
+        const QRect prize = DarkBounds(client, prizeBox.adjusted(border, border, -border, -border));
+        qInfo(
+            "scale %g: heading ink %d,%d-%d,%d in %d,%d-%d,%d; prize ink %d,%d-%d,%d in "
+            "%d,%d-%d,%d",
+            ratio, red.left(), red.top(), red.right(), red.bottom(), heading.left(), heading.top(),
+            heading.right(), heading.bottom(), prize.left(), prize.top(), prize.right(),
+            prize.bottom(), prizeBox.left(), prizeBox.top(), prizeBox.right(), prizeBox.bottom());
+        QVERIFY(!red.isEmpty() && !prize.isEmpty());
+        QVERIFY(heading.adjusted(1, 1, -1, -1).contains(red));
+        QVERIFY(
+            prizeBox.adjusted(border + 1, border + 1, -border - 1, -border - 1).contains(prize));
+        // Both characters of the prize: wider than tall, centred.
+        QVERIFY(prize.width() > prize.height());
+        QVERIFY(qAbs(prize.center().x() - prizeBox.center().x()) <= 2 * ratio);
+        form.close();
+    }
+
     void showsTheClipboardTextAtEachShowing() {
         ClipboardGuard clipboard;
         Form2 form;
@@ -175,7 +216,15 @@ private slots:
         QCOMPARE(seen.label2, QString());
     }
 
+    void enterClicksOkAndEscapeDoesNothing_data() {
+        QTest::addColumn<Qt::Key>("enter");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
     void enterClicksOkAndEscapeDoesNothing() {
+        QFETCH(Qt::Key, enter);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
         ClipboardGuard clipboard;
         Form2 form;
         auto* ok = form.findChild<QPushButton*>("Command1");
@@ -183,24 +232,27 @@ private slots:
         int clicks = 0;
         connect(ok, &QPushButton::clicked, [&]() { ++clicks; });
 
-        const Showing seen = ShowModally(form, Text("四等"), true);
+        const Showing seen = ShowModally(form, Text("四等"), true, enter, modifiers);
         QCOMPARE(seen.focus, static_cast<QWidget*>(ok));
         QVERIFY(seen.visibleAfterEscape);
         QCOMPARE(clicks, 1);
         QVERIFY(!form.isVisible());
     }
 
-    void isCentredOnItsOwner() {
+    // Where the program asks the window to stand: its centre on the owner's,
+    // frame included. The end-to-end test sees where it lands.
+    void asksToStandCentredOnItsOwner() {
         ClipboardGuard clipboard;
         QWidget owner;
         owner.setGeometry(300, 200, 400, 500);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         Form2 form(&owner);
-        const QPoint centre = ShowModally(form, Text("一等")).centre;
-        const QPoint expected = owner.frameGeometry().center();
-        QVERIFY2((centre - expected).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+        QCOMPARE(ShowModally(form, Text("一等")).label2, QString("一等"));
+        const QPoint asked = form.pos() + QPoint(form.width() / 2, form.height() / 2);
+        const QPoint offCentre = asked - owner.frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 };
 

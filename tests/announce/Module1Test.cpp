@@ -173,6 +173,18 @@ protected:
     DiskCapture* capture_ = nullptr;
 };
 
+// The frame after the last one of sound heard in one piece from its start on.
+std::size_t PlayedFrom(const Samples& output, const Samples& sound) {
+    const auto at = FindWhole(output, Samples(sound.begin(), sound.begin() + 2048));
+    if (!at) return output.size();
+    std::size_t played = 0;
+    while (*at + played < output.size() && played < sound.size() &&
+           output[*at + played] == sound[played]) {
+        ++played;
+    }
+    return *at + played;
+}
+
 TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
     const Samples tone = Sawtooth(kRate / 2, 1000, 40, 150);
     WriteWav(capture_->folder() / "tone.wav", tone);
@@ -188,7 +200,8 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
 }
 
 TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
-    const Samples first = Sawtooth(4 * kRate, 2000, 30, 200);    // positive
+    // Long enough that the second call comes while it plays, however busy the machine.
+    const Samples first = Sawtooth(30 * kRate, 2000, 30, 200);   // positive
     const Samples second = Sawtooth(kRate / 4, -3000, -70, 90);  // negative
     WriteWav(capture_->folder() / "first.wav", first);
     WriteWav(capture_->folder() / "second.wav", second);
@@ -227,21 +240,29 @@ class UnplayableSoundTest : public SoundOutputTest,
 TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     const UnplayableRow& row = GetParam();
     if (row.content) WriteBytes(capture_->folder() / row.file, *row.content);
-    const Samples before = Sawtooth(4 * kRate, 500, 25, 120);
+    // Long enough that the call comes while it plays, however busy the machine.
+    const Samples before = Sawtooth(30 * kRate, 500, 25, 120);
     const std::string beforeName = std::string("before-") + row.name + ".wav";
     WriteWav(capture_->folder() / beforeName, before);
 
     const std::size_t start = capture_->Frames();
     Play(runtime::FromUtf8(beforeName));
     WaitUntilPlaying(start, before);
-    const std::size_t call = capture_->Frames();
     EXPECT_NO_THROW(Play(runtime::FromUtf8(row.file)));
-    const std::size_t quiet = kRate / 4;
-    const Samples output = capture_->WaitFor(
-        call, [&](const Samples& out) { return out.size() >= kDeviceLagFrames + quiet; });
 
-    ASSERT_GE(output.size(), kDeviceLagFrames + quiet);
-    EXPECT_TRUE(AllSilent(output, kDeviceLagFrames, output.size()));
+    // What was heard, in order: the start of the sound playing, then silence.
+    const std::size_t quiet = kRate / 4;
+    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
+        const std::size_t end = PlayedFrom(out, before);
+        return out.size() >= end + quiet;
+    });
+    const auto at = FindWhole(output, Samples(before.begin(), before.begin() + 2048));
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(AllSilent(output, 0, *at));
+    const std::size_t end = PlayedFrom(output, before);
+    ASSERT_GE(output.size(), end + quiet) << "the sound playing went on";
+    EXPECT_LT(end - *at, before.size());
+    EXPECT_TRUE(AllSilent(output, end, output.size()));
 }
 
 std::string TruncatedRiff() {

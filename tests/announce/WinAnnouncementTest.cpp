@@ -85,6 +85,7 @@ private slots:
         ClipboardGuard clipboard;
         auto* before = new QMimeData;
         before->setText("ユーザーの文章");
+        before->setHtml("<b>ユーザーの文章</b>");
         before->setData("application/x-pikarin-test", "kept?");
         QApplication::clipboard()->setMimeData(before);
         std::u16string SoundFile = u"chi.wav";
@@ -102,6 +103,7 @@ private slots:
 
         const QMimeData* after = QApplication::clipboard()->mimeData();
         QCOMPARE(after->text(), prize);
+        QVERIFY(!after->hasHtml());
         QVERIFY(!after->hasFormat("application/x-pikarin-test"));
         QCOMPARE(QString::fromStdU16String(SoundFile), sound);
 

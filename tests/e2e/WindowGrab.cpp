@@ -1,38 +1,63 @@
-// Reads the pixels of an X window for the end-to-end tests:
-//   window_grab <window-id> png <file>            saves the window as PNG
-//   window_grab <window-id> hash <x> <y> <w> <h>  prints a hash of a rectangle
+// Reads the pixels of an X window, or of a PNG file saved before, for the
+// end-to-end tests:
+//   window_grab <window-id> png <file>                 saves the window as PNG
+//   window_grab <window-id|file> hash <x> <y> <w> <h>  prints a hash of a rectangle
+//   window_grab <window-id|file> ink <x> <y> <w> <h>   prints the left, top, right and
+//       bottom of the pixels darker than mid grey in a rectangle, or "none"
 // Negative x or y count from the right or bottom edge.
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const bool fromFile = argc > 1 && QByteArray(argv[1]).endsWith(".png");
+    qputenv("QT_QPA_PLATFORM", fromFile ? "offscreen" : "xcb");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fputs("usage: window_grab <window-id> png <file> | hash <x> <y> <w> <h>\n", stderr);
         return 2;
     }
-    bool ok = false;
-    const WId window = args[1].toULongLong(&ok, 0);
-    if (!ok) return 2;
-    const QImage image =
-        app.primaryScreen()->grabWindow(window).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image;
+    if (fromFile) {
+        image.load(args[1]);
+    } else {
+        bool ok = false;
+        const WId window = args[1].toULongLong(&ok, 0);
+        if (!ok) return 2;
+        image = app.primaryScreen()->grabWindow(window).toImage();
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return 1;
 
     if (args[2] == QLatin1String("png") && args.size() == 4) {
         return image.save(args[3], "PNG") ? 0 : 1;
     }
-    if (args[2] == QLatin1String("hash") && args.size() == 7) {
+    if ((args[2] == QLatin1String("hash") || args[2] == QLatin1String("ink")) && args.size() == 7) {
         int x = args[3].toInt(), y = args[4].toInt();
         const int w = args[5].toInt(), h = args[6].toInt();
         if (x < 0) x += image.width();
         if (y < 0) y += image.height();
         const QImage part = image.copy(x, y, w, h);
+        if (args[2] == QLatin1String("ink")) {
+            QRect ink;
+            for (int row = 0; row < part.height(); ++row) {
+                for (int column = 0; column < part.width(); ++column) {
+                    if (qGray(part.pixel(column, row)) < 128) ink |= QRect(column, row, 1, 1);
+                }
+            }
+            if (ink.isEmpty()) {
+                std::printf("none\n");
+            } else {
+                std::printf("%d %d %d %d\n", x + ink.left(), y + ink.top(), x + ink.right(),
+                            y + ink.bottom());
+            }
+            return 0;
+        }
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (int row = 0; row < part.height(); ++row) {
             hash.addData(QByteArrayView(reinterpret_cast<const char*>(part.constScanLine(row)),

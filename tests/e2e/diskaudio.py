@@ -75,3 +75,24 @@ class DiskAudio:
         while at >= 0 and at % FRAME_BYTES:
             at = data.find(wanted, at + 1)
         return None if at < 0 else at // FRAME_BYTES
+
+    def played_from(self, samples, head_frames=2048):
+        """Where samples start in the output and the frame after the last of
+        them heard in one piece; None when their start was never heard."""
+        data, wanted = self.read(), pcm(samples)
+        start = self.find(samples[:head_frames])
+        if start is None:
+            return None
+        at = start * FRAME_BYTES
+        low, high = 0, min(len(wanted), len(data) - at) // FRAME_BYTES
+        while low < high:  # the longest run of whole frames that agrees
+            middle = (low + high + 1) // 2
+            if data[at:at + middle * FRAME_BYTES] == wanted[:middle * FRAME_BYTES]:
+                low = middle
+            else:
+                high = middle - 1
+        return start, start + low
+
+    def silent_between(self, start, end=None):
+        data = self.read()
+        return not any(data[start * FRAME_BYTES:None if end is None else end * FRAME_BYTES])

@@ -1,22 +1,27 @@
 """Wins and misses as a user meets them: the win dialog, the clipboard, the
-miss sound in SDL's disk driver output, and SIGTERM after a sound."""
+sounds in SDL's disk driver output, SIGTERM after a sound, and an error in a
+handler."""
 
+import os
 import signal
 import tempfile
 import unittest
 
 from diskaudio import DiskAudio, sawtooth, wav_bytes
-from pikarin_case import PikarinCase
+from pikarin_case import TITLE, PikarinCase
 from x11session import wait_until
 
-# 6 then 5 wins 三等; 9 is no entry's last digit, so it is a miss.
-LIST = "当選番号\r\n三等 56\r\n一等 123456\r\n".encode("cp932")
+# 6 then 5 wins 三等, 8 wins 二等; 9 is no entry's last digit, so it is a miss.
+LIST = "当選番号\r\n三等 56\r\n一等 123456\r\n二等 8\r\n".encode("cp932")
 
 # A quarter of a second of a pattern that silence and other sounds never show.
 BLIP = sawtooth(11025, 1200, 17, 89)
 
 # Output enough to be well past the moment a miss sound would have started.
 SILENCE_FRAMES = 22050
+
+# Twenty seconds: still playing when the next key comes, however busy the machine.
+FANFARE = sawtooth(20 * 44100, -900, -23, 131)
 
 
 class WinAndSoundTest(PikarinCase):
@@ -44,14 +49,21 @@ class WinAndSoundTest(PikarinCase):
 
         dialog = self.win(x, app, "5")
         self.assertEqual(x.clipboard(), "三等")
+        # Centred on the main window (no window manager here: no frames).
+        left, top, width, height = x.window_geometry(window)
+        d_left, d_top, d_width, d_height = x.window_geometry(dialog)
+        self.assertLessEqual(abs((2 * d_left + d_width) - (2 * left + width)), 2)
+        self.assertLessEqual(abs((2 * d_top + d_height) - (2 * top + height)), 2)
         self.close_with_enter(x, window, dialog)
         self.wait_counter(x, window, at_start, "the counter to start over at 1")
 
         x.type_text("6")
         self.wait_counter(x, window, after_six, "the next card's first digit")
-        dialog = self.win(x, app, "5")
+        x.type_text("x")
+        self.wait_counter(x, window, at_start, "the letter to start over")
+        dialog = self.win(x, app, "8")
+        self.assertEqual(x.clipboard(), "二等")
         self.close_with_enter(x, window, dialog)
-        self.assertEqual(x.clipboard(), "三等")
         self.assertTrue(app.running())
 
     def test_miss_plays_chi_wav(self):
@@ -85,6 +97,51 @@ class WinAndSoundTest(PikarinCase):
         self.close_with_enter(x, window, dialog)
         self.assertTrue(audio.is_silent(), "a sound without any sound file")
         self.assertTrue(app.running())
+
+    def test_miss_cuts_off_the_prize_sound(self):
+        audio = self.disk_audio()
+        files = {"pikarin.dat": LIST, "santou.wav": wav_bytes(FANFARE),
+                 "chi.wav": wav_bytes(BLIP)}
+        x, app, window = self.start(files, audio.env())
+        at_start = self.counter(x, window)
+        x.type_text("6")
+        self.wait_counter_changed(x, window, at_start, "the counter to move on")
+        dialog = self.win(x, app, "5")
+        wait_until(lambda: audio.played_from(FANFARE), "santou.wav in the sound output")
+        self.close_with_enter(x, window, dialog)
+        x.type_text("9")
+
+        # Heard, in order: silence, the start of santou.wav, silence at most,
+        # chi.wav whole, silence.
+        def heard_whole():
+            blip = audio.played_from(BLIP)
+            return blip and blip[1] - blip[0] == len(BLIP) and \
+                audio.frames() >= blip[1] + SILENCE_FRAMES and blip
+        blip_start, blip_end = wait_until(heard_whole, "chi.wav whole in the sound output")
+        fanfare_start, fanfare_end = audio.played_from(FANFARE)
+        self.assertTrue(audio.silent_between(0, fanfare_start), "a sound before the prize")
+        self.assertLess(fanfare_end - fanfare_start, len(FANFARE), "the prize sound played out")
+        self.assertLessEqual(fanfare_end, blip_start)
+        self.assertTrue(audio.silent_between(fanfare_end, blip_start),
+                        "the prize sound went on beside the miss")
+        self.assertTrue(audio.silent_between(blip_end), "a sound after the miss")
+
+    def test_error_in_a_handler_shows_the_box_writes_stderr_and_ends_with_1(self):
+        # A sound library that cannot be loaded: the first sound is an error.
+        planted = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-lib-"))
+        with open(os.path.join(planted, "libSDL2_mixer-2.0.so.0"), "wb") as f:
+            f.write(b"not a library\n")
+        files = {"pikarin.dat": LIST, "chi.wav": wav_bytes(BLIP)}
+        x, app, window = self.start(files, {"LD_LIBRARY_PATH": planted})
+        x.type_text("9")
+
+        box = wait_until(lambda: [w for w in x.find_windows(TITLE, pid=app.pid) if w != window],
+                         "the error box")[0]
+        wait_until(lambda: "libSDL2_mixer" in app.stderr_text(), "the error on stderr")
+        self.assertTrue(app.running(), "ended before the box was closed")
+        x.focus(box)
+        x.key("Return")
+        self.assertEqual(app.wait_exit(), 1)
 
     def test_sigterm_ends_the_program_after_a_sound(self):
         audio = self.disk_audio()

@@ -68,6 +68,11 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
+    // A matcher in the middle of a number, so that the start state is the loader's doing.
+    matcher.DigitPos = 4;
+    matcher.MatchState = 2;
+    matcher.CandidateCount = 9;
+    matcher.Candidates[1] = u"三等 56";
     // 当選番号一覧 / 一等 123456 / 二等 5678 / 三等 90 / 四等 47 / 特別賞 246810, in CP932.
     Load(
         "\x93\x96\x91\x49\x94\xD4\x8D\x86\x88\xEA\x97\x97\r\n"

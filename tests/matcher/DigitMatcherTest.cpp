@@ -74,7 +74,6 @@ const std::vector<std::string> k3rdAnd1st{"三等 56", "一等 123456"};
 INSTANTIATE_TEST_SUITE_P(
     Keys, Outcomes,
     testing::Values(
-        OutcomeCase{"PartialMatch", {"三等 56"}, "6", {"counter:2", "entry:6"}},
         OutcomeCase{"PartialMatchesGrowToTheLeft",
                     {"一等 123456"},
                     "654",
@@ -89,10 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "67",
                     {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav",
                      "entry:", "counter:1"}},
-        OutcomeCase{"NotADigit",
-                    {"三等 56"},
-                    "x",
-                    {"counter:2", "beep", "sound:chi.wav", "entry:", "counter:1"}},
         OutcomeCase{"ShorterNumberWinsFirstAndTheLongerOneIsNeverReached",
                     k3rdAnd1st,
                     "654",

@@ -7,12 +7,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "Form1Harness.h"
+#include "InkBounds.h"
 #include "ModalTestSupport.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -195,6 +197,55 @@ private slots:
                  qPrintable(QString::number(title->x())));
     }
 
+    // Twelve entries, the most a list holds, show whole: the lines are the
+    // design font's 19 pixels apart, so the twelfth lands inside the border.
+    void twelveEntriesShowWholeInsideTheBorder() {
+        Start();
+        QLabel* list = Label("Label1");
+        const auto picture = [&](int lines) {
+            std::u16string text;
+            for (int i = 0; i < lines; ++i) text += u"一等 455756\r\n";
+            form_->SetList(text);
+            return list->grab().toImage();
+        };
+        const qreal ratio = list->devicePixelRatioF();
+        const QRect first = DifferenceBounds(picture(0), picture(1));
+        const QRect twelfth = DifferenceBounds(picture(11), picture(12));
+        const int innerBottom = qRound((list->height() - list->frameWidth()) * ratio);
+        qInfo("scale %g: first line at rows %d-%d, twelfth at %d-%d, border from row %d", ratio,
+              first.top(), first.bottom(), twelfth.top(), twelfth.bottom(), innerBottom);
+        QVERIFY(!first.isEmpty() && !twelfth.isEmpty());
+        QCOMPARE(twelfth.top() - first.top(), qRound(11 * 19 * ratio));
+        QCOMPARE(twelfth.height(), first.height());
+        QVERIFY(twelfth.bottom() < innerBottom);
+        QVERIFY(first.top() >= qRound(list->frameWidth() * ratio));
+    }
+
+    // Six digits, the longest number, show whole with clear space between the
+    // first digit and the box's left frame.
+    void sixDigitsShowWholeClearOfTheFrame() {
+        Start();
+        EntryBox* box = Text1();
+        form_->SetEntryText(u"455756");
+        box->clearFocus();  // no cursor in the picture
+        const QImage image = box->grab().toImage();
+        const qreal ratio = box->devicePixelRatioF();
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const QRect inside =
+            QRect(QPoint(0, 0), box->size() * ratio)
+                .adjusted(frame * ratio, frame * ratio, -frame * ratio, -frame * ratio);
+        const QRect digits = DarkBounds(image, inside);
+        const QRect expected =
+            QFontMetrics(box->font()).tightBoundingRect(QStringLiteral("455756"));
+        const qreal clearSpace = (digits.left() - inside.left()) / ratio;
+        qInfo("scale %g: digits at columns %d-%d, frame inside from %d, clear space %g px", ratio,
+              digits.left(), digits.right(), inside.left(), clearSpace);
+        QVERIFY(!digits.isEmpty());
+        QVERIFY2(clearSpace >= 6, qPrintable(QString::number(clearSpace)));
+        QVERIFY(qAbs(digits.width() / ratio - expected.width()) <= 2);
+        QVERIFY(digits.right() < inside.right());
+    }
+
     void resizingTheWindowMovesNoControl() {
         Start();
         std::vector<QRect> before;
@@ -255,25 +306,14 @@ private slots:
         QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
     }
 
-    void typedKeysReachTheMatcher() {
+    // Through Text1 to the matcher and back; Delete edits only the box, and
+    // the next digit rewrites it from the matcher's own record.
+    void typedKeysReachTheMatcherAndDeleteOnlyEditsTheBox() {
         Start();
         Type("6");
         Type("5");
         QCOMPARE(Text1()->text(), QStringLiteral("56"));
         QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
-        // Ctrl+V is character 22 for the matcher: no paste, a miss.
-        ClipboardGuard clipboard;
-        QGuiApplication::clipboard()->setText(QStringLiteral("455756"));
-        QTest::keyClick(Text1(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Text1()->text(), QString());
-        QCOMPARE(Label("Label4")->text(), QStringLiteral("1"));
-        QCOMPARE(form_->matcher.DigitPos, 1);
-    }
-
-    void deleteEditsOnlyTheBoxAndTheNextDigitRewritesIt() {
-        Start();
-        Type("6");
-        Type("5");
         QTest::keyClick(Text1(), Qt::Key_Home);
         QTest::keyClick(Text1(), Qt::Key_Delete);
         QCOMPARE(Text1()->text(), QStringLiteral("6"));

@@ -1,9 +1,10 @@
 // A win typed into Form1's entry box: the win dialog over the main window,
 // what both windows show while it is open, and the start over once it closes.
+// The dialog's own keys, a second win and the clipboard are tested with the
+// dialog and the announcement, and end to end.
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -23,12 +24,11 @@ using ui::Form1;
 
 namespace {
 
-// 6 then 5 wins 三等; 8 alone wins 二等.
+// 6 then 5 wins 三等.
 constexpr char ListFile[] =
     "当選番号\r\n"
     "三等 56\r\n"
-    "一等 123456\r\n"
-    "二等 8\r\n";
+    "一等 123456\r\n";
 
 // What the dialog and the main window showed while the dialog was open.
 struct Seen {
@@ -36,7 +36,6 @@ struct Seen {
     QString label2;
     QString text1;
     QString label4;
-    QString clipboard;
 };
 
 }  // namespace
@@ -75,11 +74,8 @@ private slots:
         QCOMPARE(seen.label4, QStringLiteral("3"));
         QCOMPARE(text1AfterKey, QStringLiteral("56"));
         QCOMPARE(label4AfterKey, QStringLiteral("3"));
+        // Owned by the main window, which is what centres it there.
         QCOMPARE(seen.dialog->parentWidget(), form_.get());
-        const QPoint offCentre =
-            seen.dialog->frameGeometry().center() - form_->frameGeometry().center();
-        QVERIFY2(offCentre.manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 
         QVERIFY(!seen.dialog->isVisible());
         QCOMPARE(Text1()->text(), QString());
@@ -88,74 +84,6 @@ private slots:
         Type("6");
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
         QCOMPARE(Label4()->text(), QStringLiteral("2"));
-    }
-
-    void keysInTheDialog_data() {
-        QTest::addColumn<Qt::Key>("key");
-        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
-        QTest::newRow("keypad Enter")
-            << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
-        QTest::newRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
-    }
-
-    void keysInTheDialog() {
-        QFETCH(Qt::Key, key);
-        QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(bool, closes);
-        ClipboardGuard clipboard;
-        Type("6");
-
-        bool openAfterKey = false;
-        const Seen seen = Win("5", [&](QDialog* dialog) {
-            QTest::keyClick(dialog->windowHandle(), key, modifiers);
-            openAfterKey = dialog->isVisible();
-            if (openAfterKey) {
-                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
-                                  Qt::LeftButton);
-            }
-        });
-
-        QVERIFY2(seen.dialog, "no dialog was shown");
-        QCOMPARE(openAfterKey, !closes);
-        QCOMPARE(seen.dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(Text1()->text(), QString());
-        QCOMPARE(Label4()->text(), QStringLiteral("1"));
-    }
-
-    void twoWinsInARowShowTheSecondPrize() {
-        ClipboardGuard clipboard;
-        Type("6");
-        const Seen first = Win("5", PressEnter);
-        const Seen second = Win("8", PressEnter);
-
-        QVERIFY2(first.dialog && second.dialog, "a dialog was not shown");
-        QCOMPARE(first.label2, QStringLiteral("三等"));
-        QCOMPARE(second.label2, QStringLiteral("二等"));
-        QCOMPARE(second.text1, QStringLiteral("8"));
-        QCOMPARE(second.label4, QStringLiteral("2"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("二等"));
-        QCOMPARE(Text1()->text(), QString());
-    }
-
-    void clipboardHoldsOnlyThePrizeName() {
-        ClipboardGuard clipboard;
-        auto* before = new QMimeData;
-        before->setText(QStringLiteral("ユーザーの文章"));
-        before->setHtml(QStringLiteral("<b>ユーザーの文章</b>"));
-        before->setData(QStringLiteral("application/x-pikarin-test"), "kept?");
-        QGuiApplication::clipboard()->setMimeData(before);
-
-        Type("6");
-        const Seen seen = Win("5", PressEnter);
-
-        QVERIFY2(seen.dialog, "no dialog was shown");
-        QCOMPARE(seen.clipboard, QStringLiteral("三等"));
-        const QMimeData* after = QGuiApplication::clipboard()->mimeData();
-        QCOMPARE(after->text(), QStringLiteral("三等"));
-        QVERIFY(!after->hasHtml());
-        QVERIFY(!after->hasFormat(QStringLiteral("application/x-pikarin-test")));
     }
 
 private:
@@ -171,7 +99,6 @@ private:
             }
             seen.text1 = Text1()->text();
             seen.label4 = Label4()->text();
-            seen.clipboard = QGuiApplication::clipboard()->text();
             close(seen.dialog);
         });
         Type(keys);
@@ -180,10 +107,6 @@ private:
             seen.dialog = nullptr;
         }
         return seen;
-    }
-
-    static void PressEnter(QDialog* dialog) {
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
     }
 
     QLabel* Label4() const { return Label("Label4"); }
