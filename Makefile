@@ -48,9 +48,10 @@ fuzz: deps
 	  -DBUILD_TESTING=OFF -DPIKARIN_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZE)"
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target list_fuzzer
 	mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/fuzz/list_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
-	  -rss_limit_mb=1024 -dict=fuzz/list.dict -artifact_prefix=$(FUZZ_DIR)/ \
-	  $(FUZZ_DIR)/corpus fuzz/corpus
+	# Absolute paths: the target works in a temporary folder of its own.
+	$(abspath $(FUZZ_DIR))/fuzz/list_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -dict=$(CURDIR)/fuzz/list.dict \
+	  -artifact_prefix=$(abspath $(FUZZ_DIR))/ $(abspath $(FUZZ_DIR))/corpus $(CURDIR)/fuzz/corpus
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR) -DPIKARIN_BUILD_BENCH=ON
