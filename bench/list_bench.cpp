@@ -43,7 +43,8 @@ void WriteFile(const fs::path& file, const std::string& head, const std::string&
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << head;
     for (std::size_t written = head.size(); written < size; written += block.size()) {
-        out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - written)));
+        out.write(block.data(),
+                  static_cast<std::streamsize>(std::min(block.size(), size - written)));
     }
 }
 
@@ -89,7 +90,9 @@ Result LoadInChild(const fs::path& folder) {
 void Report(const char* what, const Result& result, long baseline) {
     std::printf("%-36s %10.2f ms   peak %7.1f MB (%+.1f MB)   %s\n", what, result.milliseconds,
                 result.peakKilobytes / 1024.0, (result.peakKilobytes - baseline) / 1024.0,
-                result.status == 0 ? "loaded" : result.status == 1 ? "refused" : "failed");
+                result.status == 0   ? "loaded"
+                : result.status == 1 ? "refused"
+                                     : "failed");
 }
 
 }  // namespace

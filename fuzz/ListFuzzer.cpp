@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         error = ErrorName(raised.kind());
     }
     const reference::LoadedList expected = reference::Load(listBytes);
-    Expect(error == expected.error, "load error '" + error + "', expected '" + expected.error + "'");
+    Expect(error == expected.error,
+           "load error '" + error + "', expected '" + expected.error + "'");
     if (!error.empty()) return 0;
 
     Expect(recorder.title == expected.title, "title " + runtime::ToUtf8(recorder.title));
