@@ -235,19 +235,26 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST(SequentialFile, UnreadableFileIsAnAccessError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// In a child that drops root's right to read anything, so that it runs as root too.
+TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
     TempWorkingFolder folder;
     folder.Write("pikarin.dat", "title\r\n");
     std::filesystem::permissions("pikarin.dat", std::filesystem::perms::none);
-    try {
-        SequentialFile::OpenForInput("pikarin.dat");
-        FAIL() << "no error";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::FileAccess);
-        EXPECT_NE(std::string(error.message()).find("読み取りの権限がありません"),
-                  std::string::npos);
-    }
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+            try {
+                SequentialFile::OpenForInput("pikarin.dat");
+                _exit(1);
+            } catch (const RuntimeError& error) {
+                const bool named =
+                    std::string(error.message()).find("読み取りの権限がありません") !=
+                    std::string::npos;
+                _exit(error.kind() == ErrorKind::FileAccess && named ? 0 : 2);
+            }
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(SequentialFile, ReadingPastTheEndIsAnError) {
