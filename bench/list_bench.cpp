@@ -1,8 +1,8 @@
 // How long loading pikarin.dat takes, and how much memory it needs, for the
 // example list and for two 1 GB files: a list of short entries (refused at
 // its thirteenth entry) and one line without a line end (refused at its
-// 256th character). Each load runs in a fresh child, whose peak resident
-// size the kernel reports; the files are written to a temporary folder.
+// 256th character), and 1 GB of blank lines, which is read whole. Each load runs in a fresh child,
+// whose peak resident size the kernel reports; the files are written to a temporary folder.
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
 
     WriteFile(list, "\"", "x", kGigabyte);
     Report("1 GB title in an unclosed quote", LoadInChild(folder), example.peakKilobytes);
+
+    // Blank lines hold no record, so this one is read to its end.
+    WriteFile(list, "", "\r\n", kGigabyte);
+    Report("1 GB of blank lines", LoadInChild(folder), example.peakKilobytes);
 
     fs::remove_all(folder);
     return 0;

@@ -1,9 +1,36 @@
 #include "ReferenceList.h"
 
-#include "runtime/TextDecoding.h"
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace reference {
 namespace {
+
+// All of bytes through iconv in one go; each byte it cannot take becomes U+FFFD.
+std::u16string ReadCp932(std::string_view bytes) {
+    static const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) std::abort();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::u16string text(bytes.size() + 1, u'\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = reinterpret_cast<char*>(text.data());
+    std::size_t outLeft = text.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) std::abort();  // CP932 never gives more characters than bytes
+        *reinterpret_cast<char16_t*>(out) = u'\uFFFD';
+        out += sizeof(char16_t);
+        outLeft -= sizeof(char16_t);
+        ++in;
+        --inLeft;
+    }
+    text.resize(static_cast<std::size_t>(out - reinterpret_cast<char*>(text.data())) /
+                sizeof(char16_t));
+    return text;
+}
 
 // One UTF-8 character at bytes[at]: its code point and length, or nothing
 // when the bytes there are not a valid, shortest, non-surrogate encoding.
@@ -70,10 +97,10 @@ Utf8Reading ReadUtf8(std::string_view bytes) {
 std::u16string Text(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ReadUtf8(bytes.substr(3)).text;
     Utf8Reading utf8 = ReadUtf8(bytes);
-    if (!utf8.valid) return runtime::DecodeAll(runtime::TextEncoding::Cp932, bytes);
+    if (!utf8.valid) return ReadCp932(bytes);
     if (utf8.japanese) return utf8.text;
     // CP932 decodes no byte to U+FFFD, so one in its reading marks an invalid byte.
-    std::u16string cp932 = runtime::DecodeAll(runtime::TextEncoding::Cp932, bytes);
+    std::u16string cp932 = ReadCp932(bytes);
     return cp932.find(u'\uFFFD') == std::u16string::npos ? cp932 : utf8.text;
 }
 

@@ -58,25 +58,47 @@ StreamDecoder::StreamDecoder(TextEncoding encoding)
 StreamDecoder::~StreamDecoder() { iconv_close(Handle(cd_)); }
 
 std::size_t StreamDecoder::Decode(std::string_view bytes, bool atEnd, std::u16string& out) {
+    const char* const end = bytes.data() + bytes.size();
     char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
     char16_t buffer[4096];
-    while (inLeft > 0) {
-        char* outPtr = reinterpret_cast<char*>(buffer);
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(Handle(cd_), &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(buffer)) /
-                               sizeof(char16_t));
-        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        if (errno == EINVAL && !atEnd) break;
-        // EILSEQ, or a character cut off by the end of the file: one byte becomes U+FFFD.
-        sawInvalid_ = true;
-        out += u'\uFFFD';
-        ++in;
-        --inLeft;
-        iconv(Handle(cd_), nullptr, nullptr, nullptr, nullptr);
+    while (in < end) {
+        // Between characters, an ASCII byte is one character in both encodings,
+        // and far quicker to widen here than through iconv.
+        if (isAscii(*in)) {
+            char* asciiEnd = std::find_if_not(in, const_cast<char*>(end), isAscii);
+            const std::size_t before = out.size();
+            out.resize(before + static_cast<std::size_t>(asciiEnd - in));
+            std::copy(in, asciiEnd, out.begin() + static_cast<std::ptrdiff_t>(before));
+            in = asciiEnd;
+            continue;
+        }
+        // The rest of the run of other bytes, and one byte more whenever a
+        // character there turns out to go on (a CP932 trail byte may be ASCII).
+        char* runEnd = std::find_if(in, const_cast<char*>(end), isAscii);
+        std::size_t inLeft = static_cast<std::size_t>(runEnd - in);
+        while (inLeft > 0) {
+            char* outPtr = reinterpret_cast<char*>(buffer);
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(Handle(cd_), &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(outPtr - reinterpret_cast<char*>(buffer)) /
+                                   sizeof(char16_t));
+            if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            if (errno == EINVAL && runEnd < end) {
+                ++runEnd;
+                ++inLeft;
+                continue;
+            }
+            if (errno == EINVAL && !atEnd) return static_cast<std::size_t>(in - bytes.data());
+            // EILSEQ, or a character cut off by the end of the file: one byte becomes U+FFFD.
+            sawInvalid_ = true;
+            out += u'\uFFFD';
+            ++in;
+            --inLeft;
+            iconv(Handle(cd_), nullptr, nullptr, nullptr, nullptr);
+        }
     }
-    return bytes.size() - inLeft;
+    return bytes.size();
 }
 
 std::u16string DecodeAll(TextEncoding encoding, std::string_view bytes) {
