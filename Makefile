@@ -4,7 +4,13 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-run build run test package bench clean
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+FUZZ_SANITIZE := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+
+.PHONY: all deps deps-run build run test test-sanitizers fuzz package bench clean
 
 all: build
 
@@ -26,6 +32,32 @@ test: deps
 	$(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitizers
+	$(MAKE) fuzz
+
+# The whole suite again under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer; any report fails the run.
+test-sanitizers: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The list loader and the matcher under libFuzzer, for FUZZ_SECONDS; new
+# inputs it finds stay in $(FUZZ_DIR)/corpus, the seeds in fuzz/corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF -DPIKARIN_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZE)"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target list_fuzzer
+	mkdir -p $(FUZZ_DIR)/corpus
+	# Absolute paths: the target works in a temporary folder of its own.
+	$(abspath $(FUZZ_DIR))/fuzz/list_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	  -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -dict=$(CURDIR)/fuzz/list.dict \
+	  -artifact_prefix=$(abspath $(FUZZ_DIR))/ $(abspath $(FUZZ_DIR))/corpus $(CURDIR)/fuzz/corpus
 
 package: deps-run
 	$(CONFIGURE) -DBUILD_TESTING=OFF
@@ -36,4 +68,4 @@ bench: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

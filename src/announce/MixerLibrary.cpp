@@ -39,7 +39,7 @@ MixerLibrary::MixerLibrary(const char* sdlLibrary, const char* mixerLibrary) {
     Bind(sdl, sdlLibrary, "SDL_SetHint", SDL_SetHint);
     Bind(sdl, sdlLibrary, "SDL_InitSubSystem", SDL_InitSubSystem);
     Bind(sdl, sdlLibrary, "SDL_QuitSubSystem", SDL_QuitSubSystem);
-    Bind(sdl, sdlLibrary, "SDL_RWFromFile", SDL_RWFromFile);
+    Bind(sdl, sdlLibrary, "SDL_RWFromConstMem", SDL_RWFromConstMem);
 
     void* mixer = Open(mixerLibrary);
     Bind(mixer, mixerLibrary, "Mix_OpenAudioDevice", Mix_OpenAudioDevice);

@@ -22,7 +22,7 @@ public:
     using SetHintFn = SDL_bool (*)(const char* name, const char* value);
     using InitSubSystemFn = int (*)(Uint32 flags);
     using QuitSubSystemFn = void (*)(Uint32 flags);
-    using RWFromFileFn = SDL_RWops* (*)(const char* file, const char* mode);
+    using RWFromConstMemFn = SDL_RWops* (*)(const void* memory, int size);
     using OpenAudioDeviceFn = int (*)(int frequency, Uint16 format, int channels, int chunksize,
                                       const char* device, int allowedChanges);
     using CloseAudioFn = void (*)();
@@ -35,7 +35,7 @@ public:
     SetHintFn SDL_SetHint = nullptr;
     InitSubSystemFn SDL_InitSubSystem = nullptr;
     QuitSubSystemFn SDL_QuitSubSystem = nullptr;
-    RWFromFileFn SDL_RWFromFile = nullptr;
+    RWFromConstMemFn SDL_RWFromConstMem = nullptr;
     OpenAudioDeviceFn Mix_OpenAudioDevice = nullptr;
     CloseAudioFn Mix_CloseAudio = nullptr;
     AllocateChannelsFn Mix_AllocateChannels = nullptr;

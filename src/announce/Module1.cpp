@@ -1,7 +1,13 @@
 #include "announce/Module1.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "announce/MixerLibrary.h"
@@ -18,6 +24,8 @@ constexpr Uint16 kFormat = AUDIO_S16SYS;
 constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
 constexpr int kVoice = 0;
+// Far more than any prize sound needs; a larger file is not a sound for us.
+constexpr off_t kLargestSoundFile = 64 * 1024 * 1024;
 
 class AudioDevice {
 public:
@@ -59,6 +67,57 @@ private:
 };
 using Chunk = std::unique_ptr<Mix_Chunk, ChunkRelease>;
 
+// What makes a decoded sound still the file's: the same file, unchanged.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+
+    explicit FileIdentity(const struct stat& status)
+        : device(status.st_dev),
+          inode(status.st_ino),
+          size(status.st_size),
+          modified(status.st_mtim) {}
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+bool IsSoundSizedRegularFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_size <= kLargestSoundFile;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The whole file, or nothing when it cannot be read or outgrew the limit.
+std::optional<std::string> ReadWhole(int descriptor) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > static_cast<std::size_t>(kLargestSoundFile)) return std::nullopt;
+    }
+}
+
 class Player {
 public:
     void Play(const std::string& name) {
@@ -74,20 +133,46 @@ public:
     }
 
 private:
-    // Failures are not cached, so a file put in place later is heard.
+    struct Decoded {
+        FileIdentity identity;
+        Chunk chunk;
+    };
+
+    // The sound as the named file holds it now. A decoding is reused only
+    // while the file is unchanged; anything but a regular file of sound size
+    // is never opened for reading, so a FIFO or a device cannot hold us up.
     Mix_Chunk* Load(const std::string& name) {
-        if (auto found = chunks_.find(name); found != chunks_.end()) return found->second.get();
-        SDL_RWops* file = library_.SDL_RWFromFile(name.c_str(), "rb");
-        if (file == nullptr) return nullptr;
-        Chunk chunk(library_.Mix_LoadWAV_RW(file, 1), ChunkRelease(library_.Mix_FreeChunk));
+        auto known = sounds_.find(name);
+        struct stat status {};
+        if (stat(name.c_str(), &status) != 0 || !IsSoundSizedRegularFile(status)) {
+            if (known != sounds_.end()) sounds_.erase(known);
+            return nullptr;
+        }
+        if (known != sounds_.end()) {
+            if (known->second.identity == FileIdentity(status)) return known->second.chunk.get();
+            sounds_.erase(known);
+        }
+
+        // Swapped for a FIFO since the look above, it must not block the open.
+        Descriptor file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.get() < 0 || fstat(file.get(), &status) != 0 || !IsSoundSizedRegularFile(status)) {
+            return nullptr;
+        }
+        const std::optional<std::string> bytes = ReadWhole(file.get());
+        if (!bytes) return nullptr;
+        SDL_RWops* memory =
+            library_.SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        if (memory == nullptr) return nullptr;
+        Chunk chunk(library_.Mix_LoadWAV_RW(memory, 1), ChunkRelease(library_.Mix_FreeChunk));
         if (chunk == nullptr) return nullptr;
-        return chunks_.emplace(name, std::move(chunk)).first->second.get();
+        Decoded decoded{FileIdentity(status), std::move(chunk)};
+        return sounds_.insert_or_assign(name, std::move(decoded)).first->second.chunk.get();
     }
 
     // Declared in this order so that the chunks go before the device.
     MixerLibrary library_;
     AudioDevice device_{library_};
-    std::map<std::string, Chunk> chunks_;
+    std::map<std::string, Decoded> sounds_;
 };
 
 Player& ThePlayer() {

@@ -3,18 +3,37 @@
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
-#include "runtime/Strings.h"
 
 using runtime::ErrorKind;
 using runtime::RuntimeError;
 
 namespace {
 
-constexpr long long LongestEntry = 255;
+// The matcher counts an entry's characters in 8 bits, and the title goes to a
+// label that would have to lay out any length; neither may be longer.
+constexpr std::size_t LongestRecord = 255;
 
 std::string WhereAndRecord(const runtime::SequentialFile& file, int entryNumber) {
+    const std::string which =
+        entryNumber == 0 ? "題名" : std::to_string(entryNumber) + " 件目の当選番号";
     return "「" + file.name() + "」の " + std::to_string(entryNumber + 1) + " 番目の記録（" +
-           std::to_string(entryNumber) + " 件目の当選番号）";
+           which + "）";
+}
+
+// entryNumber 0 is the title.
+std::u16string ReadRecord(runtime::SequentialFile& file, int entryNumber) {
+    std::optional<std::u16string> record = file.ReadRecord(LongestRecord);
+    if (!record) {
+        throw RuntimeError(ErrorKind::Overflow,
+                           WhereAndRecord(file, entryNumber) +
+                               "が 255 文字を超えています。1 つの記録は 255 文字までです。\n"
+                               "作業フォルダー: " +
+                               file.folder() +
+                               "\n\nこの記録を短くしてください。\" で始まる記録は次の \" "
+                               "までが 1 つの記録なので、閉じる \" を忘れていないかも確かめてく"
+                               "ださい。");
+    }
+    return *std::move(record);
 }
 
 }  // namespace
@@ -27,27 +46,21 @@ void LoadWinningList(DigitMatcher& matcher, ListDisplay& display) {
                                "\n\n1 行目に題名を、2 行目からは 1 行に 1 件ずつ当選番号を書いて"
                                "ください（例: 一等 123456）。");
     }
-    display.SetTitle(file.ReadRecord());
+    display.SetTitle(ReadRecord(file, 0));
 
     std::u16string listText;
     matcher.ScanIndex = 0;
     while (!file.AtEnd()) {
         matcher.ScanIndex = matcher.ScanIndex + 1;
-        std::u16string record = file.ReadRecord();
+        std::u16string record = ReadRecord(file, matcher.ScanIndex);
         if (matcher.ScanIndex > EntryTable::LastSlot) {
             throw RuntimeError(
                 ErrorKind::SubscriptOutOfRange,
                 WhereAndRecord(file, matcher.ScanIndex) +
                     "は読み込めません。当選番号は 12 件までです。\n作業フォルダー: " +
-                    file.folder() + "\n\n余分な行を消してください。");
-        }
-        // The matcher counts characters in 8 bits; a longer entry could never be matched.
-        if (runtime::Len(record) > LongestEntry) {
-            throw RuntimeError(ErrorKind::Overflow,
-                               WhereAndRecord(file, matcher.ScanIndex) + "が " +
-                                   std::to_string(runtime::Len(record)) +
-                                   " 文字あります。1 件は 255 文字までです。\n作業フォルダー: " +
-                                   file.folder() + "\n\nこの記録を短くしてください。");
+                    file.folder() +
+                    "\n\n余分な行を消してください。行末の , も次の記録を始めるので、"
+                    "消してください。");
         }
         matcher.MasterEntries[matcher.ScanIndex] = record;
         matcher.Candidates[matcher.ScanIndex] = record;

@@ -18,6 +18,6 @@ public:
 
 inline constexpr const char* ListFileName = "pikarin.dat";
 
-// Raises the run-time error for a missing, unreadable or empty file, for a
-// thirteenth entry and for an entry longer than 255 characters.
+// Raises the run-time error for a missing, unreadable, special or empty file,
+// for a thirteenth entry and for a title or entry longer than 255 characters.
 void LoadWinningList(DigitMatcher& matcher, ListDisplay& display);

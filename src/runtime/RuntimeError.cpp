@@ -23,6 +23,8 @@ KindInfo InfoOf(ErrorKind kind) {
             return {62, "ファイルにこれ以上データがありません。"};
         case ErrorKind::FileAccess:
             return {75, "ファイルを読み込めません。"};
+        case ErrorKind::DeviceIO:
+            return {57, "デバイス I/O エラーです。"};
         case ErrorKind::Clipboard:
             return {521, "クリップボードを使えません。"};
         case ErrorKind::Window:

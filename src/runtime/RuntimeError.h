@@ -15,6 +15,7 @@ enum class ErrorKind {
     FileNotFound,
     InputPastEndOfFile,
     FileAccess,
+    DeviceIO,
     Clipboard,
     Window,
     LibraryBinding,

@@ -1,10 +1,13 @@
 #include "runtime/SequentialFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "runtime/RuntimeError.h"
 #include "runtime/TextDecoding.h"
@@ -12,10 +15,70 @@
 namespace runtime {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsBlank(int c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(int c) { return c == u'\r' || c == u'\n'; }
 
 std::string Quoted(const std::string& name) { return "「" + name + "」"; }
+
+// What the system's error means, in words for the user; the library's own
+// texts are English and never shown.
+std::string Reason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "読み取りの権限がありません";
+        case EIO:
+            return "装置から読み取れません";
+        case ELOOP:
+            return "シンボリックリンクがループしています";
+        case ENAMETOOLONG:
+            return "名前が長すぎます";
+        case ENOTDIR:
+            return "途中の名前がフォルダーではありません";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        case ENOMEM:
+            return "メモリーが足りません";
+        case ENXIO:
+        case ENODEV:
+            return "対応する装置がありません";
+        case EISDIR:
+            return "フォルダーです";
+        default:
+            return "エラー番号 " + std::to_string(error);
+    }
+}
+
+// Everything that is not a regular file is refused before it is read: a FIFO
+// would block, a device could be endless.
+std::string KindOfSpecialFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "フォルダー";
+    if (S_ISFIFO(mode)) return "名前付きパイプ（FIFO）";
+    if (S_ISCHR(mode)) return "文字デバイス";
+    if (S_ISBLK(mode)) return "ブロックデバイス";
+    if (S_ISSOCK(mode)) return "ソケット";
+    return "特殊なファイル";
+}
+
+[[noreturn]] void RaiseNotRegular(const std::string& name, const std::string& where, mode_t mode) {
+    throw RuntimeError(ErrorKind::FileAccess, Quoted(name) + "は普通のファイルではなく、" +
+                                                  KindOfSpecialFile(mode) + "です。\n" + where +
+                                                  "\n\n当選番号を書いたテキストファイルを" +
+                                                  Quoted(name) + "という名前で置いてください。");
+}
+
+[[noreturn]] void RaiseNotFound(const std::string& name, const std::string& where) {
+    throw RuntimeError(ErrorKind::FileNotFound,
+                       Quoted(name) + "がありません。\n" + where + "\n\n" + Quoted(name) +
+                           "をこのフォルダーに置いてから、もう一度起動してください。");
+}
+
+[[noreturn]] void RaiseCannotOpen(const std::string& name, const std::string& where, int error) {
+    throw RuntimeError(ErrorKind::FileAccess, Quoted(name) + "を開けません（" + Reason(error) +
+                                                  "）。\n" + where +
+                                                  "\n\nファイルの読み取り権限を確かめてください。");
+}
 
 }  // namespace
 
@@ -27,71 +90,157 @@ std::string WorkingFolder() {
 
 SequentialFile SequentialFile::OpenForInput(const std::string& relativeName) {
     std::string folder = WorkingFolder();
-    std::string where = "作業フォルダー: " + folder;
+    const std::string where = "作業フォルダー: " + folder;
 
-    std::error_code error;
-    auto status = std::filesystem::status(relativeName, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw RuntimeError(ErrorKind::FileNotFound,
-                           Quoted(relativeName) + "がありません。\n" + where + "\n\n" +
-                               Quoted(relativeName) +
-                               "をこのフォルダーに置いてから、もう一度起動してください。");
+    struct stat status {};
+    if (stat(relativeName.c_str(), &status) != 0) {
+        if (errno == ENOENT) RaiseNotFound(relativeName, where);
+        RaiseCannotOpen(relativeName, where, errno);
     }
-    if (std::filesystem::is_directory(status)) {
-        throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + "はファイルではなくフォルダーです。\n" + where);
-    }
+    if (!S_ISREG(status.st_mode)) RaiseNotRegular(relativeName, where, status.st_mode);
 
-    std::ifstream stream(relativeName, std::ios::binary);
-    if (!stream) {
-        std::string reason = std::strerror(errno);
-        throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + "を開けません（" + reason + "）。\n" + where +
-                               "\n\nファイルの読み取り権限を確かめてください。");
+    // Without blocking, since it may have been swapped for a FIFO since the
+    // look above; what was opened is checked again.
+    const int descriptor = open(relativeName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) RaiseNotFound(relativeName, where);
+        RaiseCannotOpen(relativeName, where, errno);
     }
-    std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        throw RuntimeError(ErrorKind::FileAccess,
-                           Quoted(relativeName) + "を最後まで読めませんでした。\n" + where);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        RaiseNotRegular(relativeName, where, status.st_mode);
     }
-    return SequentialFile(relativeName, folder, DecodeTextFile(bytes));
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return SequentialFile(relativeName, std::move(folder), descriptor);
 }
 
-SequentialFile::SequentialFile(std::string name, std::string folder, std::u16string text)
-    : name_(std::move(name)), folder_(std::move(folder)), text_(std::move(text)) {}
+SequentialFile::SequentialFile(std::string name, std::string folder, int descriptor)
+    : name_(std::move(name)),
+      folder_(std::move(folder)),
+      descriptor_(descriptor),
+      bytes_(EncodingWindow) {
+    try {
+        ReadBytes(true);
+    } catch (...) {
+        close(descriptor_);
+        throw;
+    }
+    const std::string_view head(bytes_.data(), bytesEnd_);
+    TextEncoding encoding;
+    if (head.starts_with("\xEF\xBB\xBF")) {
+        encoding = TextEncoding::Utf8;
+        bytesBegin_ = 3;
+    } else {
+        encoding = ChooseEncoding(head, bytesAtEnd_);
+    }
+    decoder_ = std::make_unique<StreamDecoder>(encoding);
+}
 
-void SequentialFile::SkipBlanksAndLineEnds() {
-    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_]))) ++pos_;
+SequentialFile::SequentialFile(SequentialFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      folder_(std::move(other.folder_)),
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      decoder_(std::move(other.decoder_)),
+      bytes_(std::move(other.bytes_)),
+      bytesBegin_(other.bytesBegin_),
+      bytesEnd_(other.bytesEnd_),
+      bytesAtEnd_(other.bytesAtEnd_),
+      chars_(std::move(other.chars_)),
+      charPos_(other.charPos_),
+      afterComma_(other.afterComma_) {}
+
+SequentialFile::~SequentialFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+// Moves the bytes not yet decoded to the front and reads after them, once
+// or, untilFull, until the buffer is full or the file ends.
+void SequentialFile::ReadBytes(bool untilFull) {
+    if (bytesBegin_ > 0) {
+        std::memmove(bytes_.data(), bytes_.data() + bytesBegin_, bytesEnd_ - bytesBegin_);
+        bytesEnd_ -= bytesBegin_;
+        bytesBegin_ = 0;
+    }
+    while (!bytesAtEnd_ && bytesEnd_ < bytes_.size()) {
+        const ssize_t count =
+            read(descriptor_, bytes_.data() + bytesEnd_, bytes_.size() - bytesEnd_);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            throw RuntimeError(ErrorKind::DeviceIO,
+                               Quoted(name_) + "を読み込めませんでした（" + Reason(error) +
+                                   "）。\n作業フォルダー: " + folder_ +
+                                   "\n\nファイルを普通のディスク上のファイルとして置き直して"
+                                   "から、もう一度起動してください。");
+        }
+        if (count == 0) bytesAtEnd_ = true;
+        bytesEnd_ += static_cast<std::size_t>(count);
+        if (!untilFull) break;
+    }
+}
+
+bool SequentialFile::DecodeMore() {
+    chars_.clear();
+    charPos_ = 0;
+    while (chars_.empty()) {
+        // Either nothing is left or only the start of a character cut off by the buffer's end.
+        if (bytesBegin_ == bytesEnd_ && bytesAtEnd_) return false;
+        ReadBytes(false);
+        bytesBegin_ +=
+            decoder_->Decode(std::string_view(bytes_.data() + bytesBegin_, bytesEnd_ - bytesBegin_),
+                             bytesAtEnd_, chars_);
+    }
+    return true;
 }
 
 bool SequentialFile::AtEnd() {
-    SkipBlanksAndLineEnds();
-    return pos_ >= text_.size();
+    for (int c = Peek(); c >= 0; c = Peek()) {
+        if (!IsBlank(c) && (afterComma_ || !IsLineEnd(c))) return false;
+        Advance();
+    }
+    return true;
 }
 
-std::u16string SequentialFile::ReadRecord() {
+std::optional<std::u16string> SequentialFile::ReadRecord(std::size_t longest) {
     if (AtEnd()) {
         throw RuntimeError(
             ErrorKind::InputPastEndOfFile,
             Quoted(name_) + "の終わりを越えて読もうとしました。\n作業フォルダー: " + folder_);
     }
-    auto isDelimiter = [this](std::size_t at) { return text_[at] == u',' || IsLineEnd(text_[at]); };
+    auto endsUnquoted = [](int c) { return c < 0 || c == u',' || IsLineEnd(c); };
     std::u16string record;
-    if (text_[pos_] == u'"') {
-        std::size_t close = text_.find(u'"', pos_ + 1);
-        if (close == std::u16string::npos) close = text_.size();
-        record = text_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close;
-        while (pos_ < text_.size() && !isDelimiter(pos_)) ++pos_;
+    int c = Peek();
+    if (c == u'"') {
+        Advance();
+        while ((c = Peek()) >= 0) {
+            Advance();
+            if (c == u'"') break;
+            if (record.size() == longest) return std::nullopt;
+            record += static_cast<char16_t>(c);
+        }
+        while (!endsUnquoted(Peek())) Advance();
     } else {
-        std::size_t start = pos_;
-        while (pos_ < text_.size() && !isDelimiter(pos_)) ++pos_;
-        std::size_t end = pos_;
-        while (end > start && IsBlank(text_[end - 1])) --end;
-        record = text_.substr(start, end - start);
+        // Blanks count only once something follows them in the record.
+        std::u16string blanks;
+        bool tooManyBlanks = false;
+        while (!endsUnquoted(c = Peek())) {
+            Advance();
+            if (IsBlank(c)) {
+                if (record.size() + blanks.size() < longest) {
+                    blanks += static_cast<char16_t>(c);
+                } else {
+                    tooManyBlanks = true;
+                }
+                continue;
+            }
+            if (tooManyBlanks || record.size() + blanks.size() >= longest) return std::nullopt;
+            record += blanks;
+            blanks.clear();
+            record += static_cast<char16_t>(c);
+        }
     }
-    // A comma belongs to the record it ends; line ends are skipped before the next one.
-    if (pos_ < text_.size() && text_[pos_] == u',') ++pos_;
+    afterComma_ = Peek() == u',';
+    if (afterComma_) Advance();
     return record;
 }
 

@@ -1,41 +1,77 @@
 // Sequential text-file input: open a file of the working folder by its
-// relative name, test for its end, and read it one record at a time.
+// relative name, test for its end, and read it one record at a time. Only a
+// regular file is read, a piece at a time, so no file can block the reader or
+// fill the memory: it holds one record and a fixed buffer.
 //
-// A record ends at a comma or a line end (CR LF, LF or CR). One that begins
-// with a double quote runs to the next double quote, commas and line ends
+// A record ends at a comma or a line end (CR LF, LF or CR). A comma also
+// starts the next record, which the line end after it ends if nothing else
+// does: "a," CR LF holds "a" and the empty record. A record that begins with
+// a double quote runs to the next double quote, commas and line ends
 // included, and loses the quotes; text after the closing quote up to the
 // next comma or line end is dropped. Only the one-byte comma and quote act
-// so. Blanks and tabs around an unquoted record are dropped, and blank lines
-// hold no record.
+// so. Blanks and tabs around an unquoted record are dropped; a line that is
+// empty or holds only blanks and tabs holds no record, and neither does the
+// end of the file after a comma.
+//
+// The text is UTF-8 when the file starts with the UTF-8 byte-order mark;
+// otherwise its first 64 KiB decide between UTF-8 and CP932 (ChooseEncoding).
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
+class StreamDecoder;
+
 class SequentialFile {
 public:
-    // Reads and decodes the whole file (see DecodeTextFile); raises
-    // FileNotFound, or FileAccess when it exists but cannot be read.
+    // Raises FileNotFound; FileAccess when the name is not a regular file or
+    // cannot be opened; DeviceIO when reading fails.
     static SequentialFile OpenForInput(const std::string& relativeName);
 
-    // True when nothing but blanks, tabs and line ends is left.
+    SequentialFile(SequentialFile&&) noexcept;
+    SequentialFile& operator=(SequentialFile&&) = delete;
+    ~SequentialFile();
+
+    // True when no record is left. Raises DeviceIO when reading fails.
     bool AtEnd();
-    // Raises InputPastEndOfFile when no record is left.
-    std::u16string ReadRecord();
+    // The next record, or nothing when it is longer than longest characters:
+    // reading then stops at its character longest + 1, in the middle of it.
+    // Raises InputPastEndOfFile when no record is left, DeviceIO when reading
+    // fails.
+    std::optional<std::u16string> ReadRecord(std::size_t longest);
 
     const std::string& name() const { return name_; }
     // The folder the name was looked for in, for error reports.
     const std::string& folder() const { return folder_; }
 
 private:
-    SequentialFile(std::string name, std::string folder, std::u16string text);
-    void SkipBlanksAndLineEnds();
+    SequentialFile(std::string name, std::string folder, int descriptor);
+
+    // The next character, or -1 at the end of the file.
+    int Peek() {
+        if (charPos_ == chars_.size() && !DecodeMore()) return -1;
+        return chars_[charPos_];
+    }
+    void Advance() { ++charPos_; }
+    bool DecodeMore();
+    void ReadBytes(bool untilFull);
 
     std::string name_;
     std::string folder_;
-    std::u16string text_;
-    std::size_t pos_ = 0;
+    int descriptor_;
+    std::unique_ptr<StreamDecoder> decoder_;
+    std::vector<char> bytes_;
+    std::size_t bytesBegin_ = 0;
+    std::size_t bytesEnd_ = 0;
+    bool bytesAtEnd_ = false;
+    std::u16string chars_;
+    std::size_t charPos_ = 0;
+    bool afterComma_ = false;
 };
 
 // The process's working folder, for error reports.

@@ -69,6 +69,6 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string FromUtf8(std::string_view text) { return DecodeFrom("UTF-8", text); }
+std::u16string FromUtf8(std::string_view text) { return DecodeAll(TextEncoding::Utf8, text); }
 
 }  // namespace runtime

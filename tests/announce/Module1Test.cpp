@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -232,6 +234,14 @@ struct UnplayableRow {
     const char* name;
     const char* file;
     std::optional<std::string> content;  // none: the file does not exist
+    void (*make)(const std::filesystem::path& file) = nullptr;
+};
+
+// Ends the test process if a call blocks, instead of hanging the run.
+class BlockingGuard {
+public:
+    BlockingGuard() { alarm(20); }
+    ~BlockingGuard() { alarm(0); }
 };
 
 class UnplayableSoundTest : public SoundOutputTest,
@@ -240,6 +250,7 @@ class UnplayableSoundTest : public SoundOutputTest,
 TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     const UnplayableRow& row = GetParam();
     if (row.content) WriteBytes(capture_->folder() / row.file, *row.content);
+    if (row.make) row.make(capture_->folder() / row.file);
     // Long enough that the call comes while it plays, however busy the machine.
     const Samples before = Sawtooth(30 * kRate, 500, 25, 120);
     const std::string beforeName = std::string("before-") + row.name + ".wav";
@@ -248,7 +259,10 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     const std::size_t start = capture_->Frames();
     Play(runtime::FromUtf8(beforeName));
     WaitUntilPlaying(start, before);
-    EXPECT_NO_THROW(Play(runtime::FromUtf8(row.file)));
+    {
+        BlockingGuard guard;
+        EXPECT_NO_THROW(Play(runtime::FromUtf8(row.file)));
+    }
 
     // What was heard, in order: the start of the sound playing, then silence.
     const std::size_t quiet = kRate / 4;
@@ -275,8 +289,91 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnplayableRow{"missing", "missing.wav", std::nullopt},
                     UnplayableRow{"empty", "empty.wav", std::string()},
                     UnplayableRow{"text", "text.wav", std::string("not a sound at all\n")},
-                    UnplayableRow{"truncated_header", "truncated.wav", TruncatedRiff()}),
+                    UnplayableRow{"truncated_header", "truncated.wav", TruncatedRiff()},
+                    UnplayableRow{"fifo", "fifo.wav", std::nullopt,
+                                  [](const std::filesystem::path& file) {
+                                      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+                                  }},
+                    UnplayableRow{"link_to_dev_zero", "zero.wav", std::nullopt,
+                                  [](const std::filesystem::path& file) {
+                                      std::filesystem::create_symlink("/dev/zero", file);
+                                  }},
+                    UnplayableRow{"folder", "folder.wav", std::nullopt,
+                                  [](const std::filesystem::path& file) {
+                                      std::filesystem::create_directory(file);
+                                  }}),
     [](const testing::TestParamInfo<UnplayableRow>& info) { return std::string(info.param.name); });
+
+// A sound that played once is heard as its file is at the next call.
+struct ChangeRow {
+    const char* name;
+    void (*change)(const std::filesystem::path& file, const Samples& replacement);
+    bool heard;  // whether the replacement is heard, else silence
+};
+
+class ChangedSoundTest : public SoundOutputTest, public testing::WithParamInterface<ChangeRow> {};
+
+TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
+    const ChangeRow& row = GetParam();
+    const std::string name = std::string("changed-") + row.name + ".wav";
+    const std::filesystem::path file = capture_->folder() / name;
+    // The same length, so only the samples tell them apart.
+    const Samples original = Sawtooth(kRate / 4, 1500, 20, 100);
+    const Samples replacement = Sawtooth(kRate / 4, -1500, -20, 100);
+    WriteWav(file, original);
+
+    std::size_t start = capture_->Frames();
+    Play(runtime::FromUtf8(name));
+    ASSERT_TRUE(FindWhole(WaitUntilPlayedWhole(start, original), original));
+
+    row.change(file, replacement);
+    start = capture_->Frames();
+    Play(runtime::FromUtf8(name));
+    if (row.heard) {
+        const Samples output = WaitUntilPlayedWhole(start, replacement);
+        EXPECT_TRUE(FindWhole(output, replacement)) << "the file as it is now was not heard";
+        EXPECT_FALSE(FindWhole(output, Samples(original.begin(), original.begin() + 2048)))
+            << "the file as it was was heard";
+    } else {
+        const std::size_t quiet = kRate / 2;
+        const Samples output = capture_->WaitFor(
+            start, [&](const Samples& out) { return out.size() >= kDeviceLagFrames + quiet; });
+        ASSERT_GE(output.size(), kDeviceLagFrames + quiet);
+        EXPECT_TRUE(AllSilent(output, kDeviceLagFrames, output.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedSoundTest,
+    testing::Values(ChangeRow{"removed",
+                              [](const std::filesystem::path& file, const Samples&) {
+                                  std::filesystem::remove(file);
+                              },
+                              false},
+                    ChangeRow{"replaced_by_rename",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  const std::filesystem::path next = file.string() + ".new";
+                                  WriteWav(next, replacement);
+                                  std::filesystem::rename(next, file);
+                              },
+                              true},
+                    ChangeRow{"rewritten_in_place",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  const auto written = std::filesystem::last_write_time(file);
+                                  WriteWav(file, replacement);
+                                  // Same inode and size: only the time tells, even on a coarse
+                                  // clock.
+                                  std::filesystem::last_write_time(
+                                      file, written + std::chrono::seconds(1));
+                              },
+                              true},
+                    ChangeRow{"replaced_by_a_fifo",
+                              [](const std::filesystem::path& file, const Samples&) {
+                                  std::filesystem::remove(file);
+                                  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+                              },
+                              false}),
+    [](const testing::TestParamInfo<ChangeRow>& info) { return std::string(info.param.name); });
 
 // The sounds of the example folder load and are heard.
 class ExampleSoundTest : public SoundOutputTest, public testing::WithParamInterface<const char*> {};

@@ -113,16 +113,55 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
     EXPECT_EQ(display.calls, std::vector<std::string>{"title:title"}) << "the list is never shown";
 }
 
-TEST_F(ListLoaderTest, EntryLongerThan255CharactersIsRefusedNamingIt) {
-    std::string longest = "a " + std::string(253, '1');
-    Load(Lines({"title", longest}));
-    EXPECT_EQ(matcher.TousenSu, 1);
+struct LongRecordCase {
+    const char* name;
+    std::string bytes;
+    std::string names;  // empty: the list loads
+};
+void PrintTo(const LongRecordCase& row, std::ostream* out) { *out << row.name; }
 
+class LongRecords : public ListLoaderTest, public testing::WithParamInterface<LongRecordCase> {};
+
+TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
+    const LongRecordCase& row = GetParam();
+    if (row.names.empty()) {
+        Load(row.bytes);
+        return;
+    }
     std::string message;
-    EXPECT_EQ(KindOfLoadError(Lines({"title", "ok 1", longest + "1"}), &message),
-              ErrorKind::Overflow);
-    EXPECT_NE(message.find("3 番目の記録"), std::string::npos) << message;
-    EXPECT_NE(message.find("256"), std::string::npos) << message;
+    EXPECT_EQ(KindOfLoadError(row.bytes, &message), ErrorKind::Overflow);
+    EXPECT_NE(message.find(row.names), std::string::npos) << message;
+    EXPECT_NE(message.find("255 文字"), std::string::npos) << message;
+}
+
+const std::string k255 = "a " + std::string(253, '1');
+
+INSTANTIATE_TEST_SUITE_P(
+    Limit, LongRecords,
+    testing::Values(
+        LongRecordCase{"Entry255", Lines({"title", k255}), ""},
+        LongRecordCase{"Title255", Lines({k255, "一等 1"}), ""},
+        LongRecordCase{"Entry256", Lines({"title", "ok 1", k255 + "1"}), "3 番目の記録（2 件目"},
+        LongRecordCase{"Title256", Lines({k255 + "1", "一等 1"}), "1 番目の記録（題名）"},
+        LongRecordCase{"TitleOfAMillionCharacters", std::string(1000000, 'x'), "1 番目の記録"},
+        LongRecordCase{"UnclosedQuoteInTheTitle",
+                       "\"title\r\n" + Lines(std::vector<std::string>(100, "一等 12345")),
+                       "1 番目の記録（題名）"}),
+    [](const testing::TestParamInfo<LongRecordCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ListLoaderTest, CommaBeforeTheLineEndAddsAnEmptyEntryThatShowsAsAnEmptyLine) {
+    Load("title\r\n三等 73,\r\n三等 44\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"三等 73", "", "三等 44"}));
+    EXPECT_EQ(display.calls.back(), "list:三等 73\r\n\r\n三等 44\r\n");
+}
+
+TEST_F(ListLoaderTest, EmptyEntryCountsTowardsTheTwelve) {
+    std::vector<std::string> lines{"title"};
+    for (int i = 1; i <= 12; ++i) lines.push_back("x " + std::to_string(i));
+    lines[5] += ",";
+    EXPECT_EQ(KindOfLoadError(Lines(lines)), ErrorKind::SubscriptOutOfRange);
 }
 
 TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
 #include "runtime/Strings.h"
+#include "runtime/TextDecoding.h"
 
 using runtime::ErrorKind;
 using runtime::RuntimeError;
@@ -18,7 +26,7 @@ std::vector<std::string> ReadAllRecords(std::string_view bytes) {
     folder.Write("list.txt", bytes);
     auto file = SequentialFile::OpenForInput("list.txt");
     std::vector<std::string> records;
-    while (!file.AtEnd()) records.push_back(runtime::ToUtf8(file.ReadRecord()));
+    while (!file.AtEnd()) records.push_back(runtime::ToUtf8(file.ReadRecord(255).value()));
     return records;
 }
 
@@ -45,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CrLines", "title\rone 1\r", {"title", "one 1"}},
         RecordCase{"CommaEndsARecord", "a,b\r\nc\r\n", {"a", "b", "c"}},
         RecordCase{"EmptyRecordBetweenCommas", "a,,b\r\n", {"a", "", "b"}},
+        RecordCase{"CommaBeforeLineEndEndsAnEmptyRecord",
+                   "\x8E\x4F\x93\x99 73,\r\n\x8E\x4F\x93\x99 44\r\n",  // 三等 in CP932
+                   {"三等 73", "", "三等 44"}},
+        RecordCase{"CommaBeforeTheLastLineEnd", "a,\r\n", {"a", ""}},
+        RecordCase{"CommaBeforeABlankLine", "a, \r\n\r\nb\r\n", {"a", "", "b"}},
+        RecordCase{"QuotedRecordThenCommaBeforeLineEnd", "\"x,y\",\r\nb\r\n", {"x,y", "", "b"}},
+        RecordCase{"CommaAsTheLastByteIsFollowedByNoRecord", "a,", {"a"}},
+        RecordCase{"CommaAndBlanksAtTheEndAreFollowedByNoRecord", "a, \t", {"a"}},
         RecordCase{"QuotesKeepCommasAndAreDropped", "\"a,b\"\r\nc\r\n", {"a,b", "c"}},
         RecordCase{"QuotedRecordSpansLineEnds", "\"a\r\nb\",c", {"a\r\nb", "c"}},
         RecordCase{"TextAfterClosingQuoteIsDropped", "\"a\"junk,b\r\n", {"a", "b"}},
@@ -81,8 +97,67 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xEF\xBB\xBF"
                    "a\xFF\r\n",
                    {"a\uFFFD"}},
-        RecordCase{"AsciiOnly", "abc 123\r\n", {"abc 123"}}),
+        RecordCase{"AsciiOnly", "abc 123\r\n", {"abc 123"}},
+        // ﾄｸﾄｳ in CP932 is also valid UTF-8 (ĸĳ), but holds nothing Japanese that way.
+        RecordCase{"HalfWidthKatakanaPairIsCp932", "\xC4\xB8\xC4\xB3 77\r\n", {"ﾄｸﾄｳ 77"}},
+        RecordCase{"Utf8HalfWidthKatakana", "ﾄｸﾄｳ 77\r\n", {"ﾄｸﾄｳ 77"}},
+        RecordCase{"Utf8Hiragana", "とくとう 77\r\n", {"とくとう 77"}},
+        RecordCase{"Utf8IdeographicSpace", "a\u3000b\r\n", {"a\u3000b"}},
+        RecordCase{"Utf8NotJapaneseButInvalidAsCp932", "\xE2\x86\x92 1\r\n", {"→ 1"}},
+        RecordCase{"Utf8NotJapaneseAndValidAsCp932IsCp932", "\xC3\xA9 1\r\n", {"ﾃｩ 1"}},
+        RecordCase{"ManyPiecesOfTheBuffer",
+                   std::string(200000, '\n') + "\x88\xEA\x93\x99 1\r\n" + std::string(70000, ' ') +
+                       "\x93\xF1\x93\x99 2",
+                   {"一等 1", "二等 2"}},
+        RecordCase{"Cp932CharacterAcrossTheBufferEnd",
+                   std::string(runtime::EncodingWindow - 1, '\n') + "\x88\xEA\x93\x99 1",
+                   {"一等 1"}},
+        RecordCase{"Utf8CharacterAcrossTheBufferEnd",
+                   "\xEF\xBB\xBF" + std::string(runtime::EncodingWindow - 4, '\n') + "一等 1",
+                   {"一等 1"}}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+
+TEST(EncodingChoice, OnlyTheFirst64KiBDecide) {
+    const std::string ascii(runtime::EncodingWindow, 'a');
+    EXPECT_EQ(runtime::ChooseEncoding(ascii + "とう", false), runtime::TextEncoding::Cp932);
+    EXPECT_EQ(runtime::ChooseEncoding(ascii.substr(1) + "とう", false),
+              runtime::TextEncoding::Cp932)
+        << "a character cut off by the window's end does not count";
+    EXPECT_EQ(runtime::ChooseEncoding(ascii.substr(3) + "とう", false),
+              runtime::TextEncoding::Utf8);
+}
+
+struct LimitCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> record;  // none: longer than 3 characters
+};
+void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
+
+class RecordLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(RecordLimit, RefusesARecordLongerThanTheLimit) {
+    TempWorkingFolder folder;
+    folder.Write("list.txt", GetParam().bytes);
+    auto file = SequentialFile::OpenForInput("list.txt");
+    const std::optional<std::u16string> record = file.ReadRecord(3);
+    EXPECT_EQ(record.has_value(), GetParam().record.has_value());
+    if (record && GetParam().record) {
+        EXPECT_EQ(runtime::ToUtf8(*record), *GetParam().record);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RecordLimit,
+    testing::Values(LimitCase{"AtTheLimit", "abc\r\n", "abc"},
+                    LimitCase{"OneOver", "abcd\r\n", std::nullopt},
+                    LimitCase{"KanjiCountAsOneEach", "\x88\xEA\x93\xF1\x8E\x4F", "一二三"},
+                    LimitCase{"TrailingBlanksDoNotCount", "abc    \t ,d", "abc"},
+                    LimitCase{"BlanksInsideCount", "ab  c", std::nullopt},
+                    LimitCase{"QuotesDoNotCount", "\"abc\"xyz\r\n", "abc"},
+                    LimitCase{"QuotedOneOver", "\"ab,c\"", std::nullopt},
+                    LimitCase{"UnclosedQuoteOverLines", "\"a\r\nb\r\nc\r\n", std::nullopt}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(SequentialFile, MissingFileNamesTheFileAndTheFolder) {
     TempWorkingFolder folder;
@@ -97,25 +172,99 @@ TEST(SequentialFile, MissingFileNamesTheFileAndTheFolder) {
     }
 }
 
-TEST(SequentialFile, FolderInPlaceOfTheFileIsAnAccessError) {
+// Ends the test process if the code under test blocks, instead of hanging the run.
+class BlockingGuard {
+public:
+    BlockingGuard() { alarm(20); }
+    ~BlockingGuard() { alarm(0); }
+};
+
+struct SpecialFileCase {
+    const char* name;
+    std::function<void()> make;  // makes pikarin.dat in the working folder
+    ErrorKind kind;
+    std::string says;
+};
+void PrintTo(const SpecialFileCase& row, std::ostream* out) { *out << row.name; }
+
+class SpecialFile : public testing::TestWithParam<SpecialFileCase> {};
+
+TEST_P(SpecialFile, IsRefusedAtOnceInJapaneseNamingTheFileAndTheFolder) {
     TempWorkingFolder folder;
-    std::filesystem::create_directory("pikarin.dat");
+    GetParam().make();
+    BlockingGuard guard;
     try {
-        SequentialFile::OpenForInput("pikarin.dat");
+        auto file = SequentialFile::OpenForInput("pikarin.dat");
+        while (!file.AtEnd()) file.ReadRecord(255);
         FAIL() << "no error";
     } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::FileAccess);
+        EXPECT_EQ(error.kind(), GetParam().kind);
+        const std::string message = error.message();
+        EXPECT_NE(message.find("「pikarin.dat」"), std::string::npos) << message;
+        EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+        EXPECT_EQ(message.find("error"), std::string::npos) << message;
     }
+}
+
+void Link(const char* target) { std::filesystem::create_symlink(target, "pikarin.dat"); }
+
+void MakeSocket() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "pikarin.dat");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(socket);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpecialFile,
+    testing::Values(
+        SpecialFileCase{"Fifo", [] { mkfifo("pikarin.dat", 0600); }, ErrorKind::FileAccess,
+                        "名前付きパイプ"},
+        SpecialFileCase{"LinkToDevZero", [] { Link("/dev/zero"); }, ErrorKind::FileAccess,
+                        "文字デバイス"},
+        SpecialFileCase{"Folder", [] { std::filesystem::create_directory("pikarin.dat"); },
+                        ErrorKind::FileAccess, "フォルダー"},
+        SpecialFileCase{"Socket", MakeSocket, ErrorKind::FileAccess, "ソケット"},
+        SpecialFileCase{"LinkLoop", [] { Link("pikarin.dat"); }, ErrorKind::FileAccess, "ループ"},
+        SpecialFileCase{"ReadError", [] { Link("/proc/self/mem"); }, ErrorKind::DeviceIO,
+                        "装置から読み取れません"}),
+    [](const testing::TestParamInfo<SpecialFileCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// In a child that drops root's right to read anything, so that it runs as root too.
+TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
+    TempWorkingFolder folder;
+    folder.Write("pikarin.dat", "title\r\n");
+    std::filesystem::permissions("pikarin.dat", std::filesystem::perms::none);
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+            try {
+                SequentialFile::OpenForInput("pikarin.dat");
+                _exit(1);
+            } catch (const RuntimeError& error) {
+                const bool named =
+                    std::string(error.message()).find("読み取りの権限がありません") !=
+                    std::string::npos;
+                _exit(error.kind() == ErrorKind::FileAccess && named ? 0 : 2);
+            }
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(SequentialFile, ReadingPastTheEndIsAnError) {
     TempWorkingFolder folder;
     folder.Write("list.txt", "only\r\n\r\n");
     auto file = SequentialFile::OpenForInput("list.txt");
-    EXPECT_EQ(file.ReadRecord(), u"only");
+    EXPECT_EQ(file.ReadRecord(255), u"only");
     EXPECT_TRUE(file.AtEnd());
     try {
-        file.ReadRecord();
+        file.ReadRecord(255);
         FAIL() << "no error";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::InputPastEndOfFile);

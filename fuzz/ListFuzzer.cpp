@@ -1,0 +1,131 @@
+// Fuzzes the list loader and the digit matcher together. An input is the
+// bytes of pikarin.dat, then, after its last NUL byte, the keys typed: each
+// byte one key. The program's results must agree with the reference model.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "ReferenceList.h"
+#include "list/ListLoader.h"
+#include "matcher/DigitMatcher.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/Strings.h"
+
+namespace {
+
+class Recorder : public MatcherOutput, public ListDisplay {
+public:
+    void SetEntryText(const std::u16string& text) override { entryText = text; }
+    void SetCounterText(const std::u16string&) override {}
+    void PlayBeep() override {}
+    void PlaySoundFile(std::u16string& SoundFile) override { sounds.push_back(SoundFile); }
+    void AnnounceWin(const std::u16string& PrizeName) override { wins.push_back(PrizeName); }
+    void SetTitle(const std::u16string& text) override { title = text; }
+    void SetList(const std::u16string& text) override { list = text; }
+
+    std::u16string entryText, title, list;
+    std::vector<std::u16string> sounds, wins;
+};
+
+[[noreturn]] void Disagree(const std::string& what) {
+    std::fprintf(stderr, "disagrees with the reference: %s\n", what.c_str());
+    std::abort();
+}
+
+void Expect(bool holds, const std::string& what) {
+    if (!holds) Disagree(what);
+}
+
+std::string ErrorName(runtime::ErrorKind kind) {
+    switch (kind) {
+        case runtime::ErrorKind::InputPastEndOfFile:
+            return "empty";
+        case runtime::ErrorKind::Overflow:
+            return "overflow";
+        case runtime::ErrorKind::SubscriptOutOfRange:
+            return "subscript";
+        default:
+            return "error " + std::to_string(runtime::ErrorNumber(kind));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static std::string folder = (std::filesystem::temp_directory_path() / "pikarin-fuzz-XXXXXX");
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    std::filesystem::current_path(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = input.rfind('\0');
+    const std::string_view listBytes = input.substr(0, split);
+    const std::string_view keys =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    if (listBytes.size() > reference::LargestFile) return -1;
+
+    std::ofstream(ListFileName, std::ios::binary | std::ios::trunc)
+        .write(listBytes.data(), static_cast<std::streamsize>(listBytes.size()));
+
+    Recorder recorder;
+    DigitMatcher matcher(recorder);
+    std::string error;
+    try {
+        LoadWinningList(matcher, recorder);
+    } catch (const runtime::RuntimeError& raised) {
+        error = ErrorName(raised.kind());
+    }
+    const reference::LoadedList expected = reference::Load(listBytes);
+    Expect(error == expected.error,
+           "load error '" + error + "', expected '" + expected.error + "'");
+    if (!error.empty()) return 0;
+
+    Expect(recorder.title == expected.title, "title " + runtime::ToUtf8(recorder.title));
+    Expect(matcher.TousenSu == static_cast<int>(expected.entries.size()), "TousenSu");
+    Expect(matcher.CandidateCount == matcher.TousenSu && matcher.DigitPos == 1 &&
+               matcher.MatchState == 0,
+           "start state");
+    std::u16string listText;
+    for (std::size_t i = 0; i < expected.entries.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        Expect(matcher.MasterEntries[slot] == expected.entries[i] &&
+                   matcher.Candidates[slot] == expected.entries[i],
+               "entry " + std::to_string(slot));
+        listText += expected.entries[i] + u"\r\n";
+    }
+    Expect(recorder.list == listText, "list text");
+
+    reference::Matcher model(expected.entries);
+    for (const char key : keys) {
+        recorder.sounds.clear();
+        recorder.wins.clear();
+        std::int16_t KeyAscii = static_cast<unsigned char>(key);
+        matcher.HandleKey(KeyAscii);
+        const reference::Matcher::Outcome outcome = model.Key(static_cast<unsigned char>(key));
+        Expect(KeyAscii == 0, "KeyAscii");
+        Expect(matcher.TypedDigits == model.typed() && recorder.entryText == model.typed(),
+               "typed digits");
+        Expect(matcher.DigitPos == static_cast<int>(model.typed().size()) + 1, "DigitPos");
+        using Outcome = reference::Matcher::Outcome;
+        Expect(recorder.wins == (outcome.kind == Outcome::Win
+                                     ? std::vector<std::u16string>{outcome.prize}
+                                     : std::vector<std::u16string>{}),
+               "win");
+        Expect((recorder.sounds == std::vector<std::u16string>{u"chi.wav"}) ==
+                   (outcome.kind == Outcome::Miss),
+               "miss sound");
+    }
+    return 0;
+}
