@@ -48,6 +48,14 @@ private:
         return watchdog.fired() || result != QDialog::Accepted ? Showing{} : seen;
     }
 
+    // Shows form as an ordinary window over a clipboard holding prize, for
+    // looking at what it draws.
+    static bool ShowWithoutWaiting(Form2& form, const QString& prize) {
+        QApplication::clipboard()->setText(prize);
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    }
+
     static QMimeData* Text(const QString& text) {
         auto* data = new QMimeData;
         data->setText(text);
@@ -116,10 +124,8 @@ private slots:
 
     void looksBlackWithRedHeadingAndWhitePrizeBox() {
         ClipboardGuard clipboard;
-        QApplication::clipboard()->setText("一等");
         Form2 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowWithoutWaiting(form, "一等"));
         auto* label1 = form.findChild<QLabel*>("Label1");
         auto* label2 = form.findChild<QLabel*>("Label2");
         const QImage client = label1->parentWidget()->grab().toImage();
@@ -153,10 +159,8 @@ private slots:
     // "大当たり" and the prize stand whole inside their boxes, clear of the edges.
     void headingAndPrizeFitTheirBoxes() {
         ClipboardGuard clipboard;
-        QApplication::clipboard()->setText("特別");
         Form2 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowWithoutWaiting(form, "特別"));
         auto* label1 = form.findChild<QLabel*>("Label1");
         auto* label2 = form.findChild<QLabel*>("Label2");
         const QImage client = label1->parentWidget()->grab().toImage();

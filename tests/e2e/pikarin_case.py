@@ -27,6 +27,18 @@ class PikarinCase(unittest.TestCase):
         x.focus(window)
         return x, app, window
 
+    def refused_at_start(self, x, app):
+        """Waits for the error box of a list that cannot be loaded, checks that
+        it is the only window (the main window never appears), dismisses it,
+        checks the failure status and gives the error text from stderr."""
+        box = x.wait_window(TITLE, pid=app.pid)
+        text = app.stderr_text()
+        self.assertEqual(x.find_windows(TITLE, pid=app.pid), [box])
+        x.focus(box)
+        x.key("Return")
+        self.assertEqual(app.wait_exit(), 1)
+        return text
+
     def counter(self, x, window):
         return x.pixel_hash(window, *COUNTER)
 

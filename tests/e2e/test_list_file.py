@@ -3,7 +3,7 @@ before a line end, and a title too long for the window."""
 
 import unittest
 
-from pikarin_case import TITLE, PikarinCase
+from pikarin_case import PikarinCase
 
 # The Shift_JIS bytes of ﾄｸﾄｳ are valid UTF-8 as well; the comma before the line
 # end adds an empty entry.
@@ -24,13 +24,9 @@ class ListFileTest(PikarinCase):
     def test_title_longer_than_255_characters_is_refused(self):
         long_title = b"x" * 1_000_000 + b"\r\n" + "一等 1\r\n".encode("cp932")
         x, app = self.start_program({"pikarin.dat": long_title})
-        box = x.wait_window(TITLE, pid=app.pid)
-        self.assertIn("オーバーフロー", app.stderr_text())
-        self.assertIn("1 番目の記録（題名）", app.stderr_text())
-        self.assertEqual(x.find_windows(TITLE, pid=app.pid), [box])
-        x.focus(box)
-        x.key("Return")
-        self.assertNotEqual(app.wait_exit(), 0)
+        text = self.refused_at_start(x, app)
+        self.assertIn("オーバーフロー", text)
+        self.assertIn("1 番目の記録（題名）", text)
 
 
 if __name__ == "__main__":

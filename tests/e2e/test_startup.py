@@ -124,15 +124,11 @@ class ListSearchTest(PikarinCase):
     def test_no_list_anywhere_names_every_place_and_how_to_make_one(self):
         home, first, second, env = self.data_folders()
         x, app = self.start_program({}, env)
-        box = x.wait_window(TITLE, pid=app.pid)
-        text = app.stderr_text()
+        text = self.refused_at_start(x, app)
         self.assertIn("ファイルが見つかりません", text)
         for folder in (app.folder, home, first, second):
             self.assertIn(folder, text)
         self.assertIn(os.path.join(home, "pikarin") + "/ にコピー", text)
-        x.focus(box)
-        x.key("Return")
-        self.assertEqual(app.wait_exit(), 1)
 
 
 if __name__ == "__main__":

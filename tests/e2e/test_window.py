@@ -53,13 +53,7 @@ class MainWindowTest(PikarinCase):
 
     def test_missing_list_shows_the_error_and_ends_with_failure(self):
         x, app = self.start_program({})
-        box = x.wait_window(TITLE, pid=app.pid)
-        self.assertIn("ファイルが見つかりません", app.stderr_text())
-        # The box is the only window: the main window never appears.
-        self.assertEqual(x.find_windows(TITLE, pid=app.pid), [box])
-        x.focus(box)
-        x.key("Return")
-        self.assertNotEqual(app.wait_exit(), 0)
+        self.assertIn("ファイルが見つかりません", self.refused_at_start(x, app))
 
 
 if __name__ == "__main__":
