@@ -32,8 +32,8 @@ test: deps
 	$(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) test-sanitizers
 	$(MAKE) fuzz
+	$(MAKE) test-sanitizers
 
 # The whole suite again under AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; any report fails the run.
