@@ -80,6 +80,7 @@ class DebianPackageTest(InstalledProgramCase):
 
         program = os.path.join(self.root, "usr/bin/pikarin")
         self.assertRegex(run("file", program), r", stripped")
+        self.assertNotRegex(run("readelf", "--dynamic", program), r"\((RPATH|RUNPATH)\)")
         run("desktop-file-validate", os.path.join(self.root, f"usr/share/applications/{APP_ID}.desktop"))
         metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
         run("appstreamcli", "validate", "--no-net", metainfo)
