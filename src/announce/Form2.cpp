@@ -75,7 +75,6 @@ Form2::Form2(QWidget* owner)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsToPixels(kLabel2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
-    Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
     QPalette white = Label2->palette();
@@ -88,7 +87,6 @@ Form2::Form2(QWidget* owner)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsToPixels(kLabel1));
     Label1->setFont(MinchoFont(36, QFont::Bold));
-    Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));

@@ -1,6 +1,5 @@
 #include "announce/Module1.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "announce/MixerLibrary.h"
+#include "runtime/RegularFile.h"
 #include "runtime/Strings.h"
 
 namespace Module1 {
@@ -90,20 +91,6 @@ bool IsSoundSizedRegularFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_size <= kLargestSoundFile;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 // The whole file, or nothing when it cannot be read or outgrew the limit.
 std::optional<std::string> ReadWhole(int descriptor) {
     std::string bytes;
@@ -153,19 +140,17 @@ private:
             sounds_.erase(known);
         }
 
-        // Swapped for a FIFO since the look above, it must not block the open.
-        Descriptor file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (file.get() < 0 || fstat(file.get(), &status) != 0 || !IsSoundSizedRegularFile(status)) {
-            return nullptr;
-        }
-        const std::optional<std::string> bytes = ReadWhole(file.get());
+        auto opened = runtime::RegularFile::Open(name);
+        const auto* file = std::get_if<runtime::RegularFile>(&opened);
+        if (file == nullptr || !IsSoundSizedRegularFile(file->status())) return nullptr;
+        const std::optional<std::string> bytes = ReadWhole(file->descriptor());
         if (!bytes) return nullptr;
         SDL_RWops* memory =
             library_.SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (memory == nullptr) return nullptr;
         Chunk chunk(library_.Mix_LoadWAV_RW(memory, 1), ChunkRelease(library_.Mix_FreeChunk));
         if (chunk == nullptr) return nullptr;
-        Decoded decoded{FileIdentity(status), std::move(chunk)};
+        Decoded decoded{FileIdentity(file->status()), std::move(chunk)};
         return sounds_.insert_or_assign(name, std::move(decoded)).first->second.chunk.get();
     }
 

@@ -20,6 +20,7 @@ constexpr qreal Unbounded = 1e6;
 
 }  // namespace
 
+// The list file's text is shown as it stands, never as markup.
 FormLabel::FormLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 qreal FormLabel::LayOut(QTextLayout& layout, qreal width) const {

@@ -1,13 +1,12 @@
 #include "runtime/SequentialFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <utility>
+#include <variant>
 
 #include "runtime/RuntimeError.h"
 #include "runtime/TextDecoding.h"
@@ -92,39 +91,22 @@ SequentialFile SequentialFile::OpenForInput(const std::string& relativeName) {
     std::string folder = WorkingFolder();
     const std::string where = "作業フォルダー: " + folder;
 
-    struct stat status {};
-    if (stat(relativeName.c_str(), &status) != 0) {
-        if (errno == ENOENT) RaiseNotFound(relativeName, where);
-        RaiseCannotOpen(relativeName, where, errno);
+    auto opened = RegularFile::Open(relativeName);
+    if (const auto* refusal = std::get_if<RegularFile::Refusal>(&opened)) {
+        if (refusal->error == ENOENT) RaiseNotFound(relativeName, where);
+        if (refusal->error != 0) RaiseCannotOpen(relativeName, where, refusal->error);
+        RaiseNotRegular(relativeName, where, refusal->mode);
     }
-    if (!S_ISREG(status.st_mode)) RaiseNotRegular(relativeName, where, status.st_mode);
-
-    // Without blocking, since it may have been swapped for a FIFO since the
-    // look above; what was opened is checked again.
-    const int descriptor = open(relativeName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno == ENOENT) RaiseNotFound(relativeName, where);
-        RaiseCannotOpen(relativeName, where, errno);
-    }
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        RaiseNotRegular(relativeName, where, status.st_mode);
-    }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    return SequentialFile(relativeName, std::move(folder), descriptor);
+    return SequentialFile(relativeName, std::move(folder),
+                          std::move(std::get<RegularFile>(opened)));
 }
 
-SequentialFile::SequentialFile(std::string name, std::string folder, int descriptor)
+SequentialFile::SequentialFile(std::string name, std::string folder, RegularFile file)
     : name_(std::move(name)),
       folder_(std::move(folder)),
-      descriptor_(descriptor),
+      file_(std::move(file)),
       bytes_(EncodingWindow) {
-    try {
-        ReadBytes(true);
-    } catch (...) {
-        close(descriptor_);
-        throw;
-    }
+    ReadBytes(true);
     const std::string_view head(bytes_.data(), bytesEnd_);
     TextEncoding encoding;
     if (head.starts_with("\xEF\xBB\xBF")) {
@@ -136,22 +118,8 @@ SequentialFile::SequentialFile(std::string name, std::string folder, int descrip
     decoder_ = std::make_unique<StreamDecoder>(encoding);
 }
 
-SequentialFile::SequentialFile(SequentialFile&& other) noexcept
-    : name_(std::move(other.name_)),
-      folder_(std::move(other.folder_)),
-      descriptor_(std::exchange(other.descriptor_, -1)),
-      decoder_(std::move(other.decoder_)),
-      bytes_(std::move(other.bytes_)),
-      bytesBegin_(other.bytesBegin_),
-      bytesEnd_(other.bytesEnd_),
-      bytesAtEnd_(other.bytesAtEnd_),
-      chars_(std::move(other.chars_)),
-      charPos_(other.charPos_),
-      afterComma_(other.afterComma_) {}
-
-SequentialFile::~SequentialFile() {
-    if (descriptor_ >= 0) close(descriptor_);
-}
+SequentialFile::SequentialFile(SequentialFile&&) noexcept = default;
+SequentialFile::~SequentialFile() = default;
 
 // Moves the bytes not yet decoded to the front and reads after them, once
 // or, untilFull, until the buffer is full or the file ends.
@@ -163,7 +131,7 @@ void SequentialFile::ReadBytes(bool untilFull) {
     }
     while (!bytesAtEnd_ && bytesEnd_ < bytes_.size()) {
         const ssize_t count =
-            read(descriptor_, bytes_.data() + bytesEnd_, bytes_.size() - bytesEnd_);
+            read(file_.descriptor(), bytes_.data() + bytesEnd_, bytes_.size() - bytesEnd_);
         if (count < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
@@ -220,20 +188,16 @@ std::optional<std::u16string> SequentialFile::ReadRecord(std::size_t longest) {
         }
         while (!endsUnquoted(Peek())) Advance();
     } else {
-        // Blanks count only once something follows them in the record.
+        // Blanks count only once something follows them in the record; those
+        // past the limit need not be kept, since nothing may follow them.
         std::u16string blanks;
-        bool tooManyBlanks = false;
         while (!endsUnquoted(c = Peek())) {
             Advance();
             if (IsBlank(c)) {
-                if (record.size() + blanks.size() < longest) {
-                    blanks += static_cast<char16_t>(c);
-                } else {
-                    tooManyBlanks = true;
-                }
+                if (record.size() + blanks.size() < longest) blanks += static_cast<char16_t>(c);
                 continue;
             }
-            if (tooManyBlanks || record.size() + blanks.size() >= longest) return std::nullopt;
+            if (record.size() + blanks.size() >= longest) return std::nullopt;
             record += blanks;
             blanks.clear();
             record += static_cast<char16_t>(c);

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/RegularFile.h"
+
 namespace runtime {
 
 class StreamDecoder;
@@ -50,7 +52,7 @@ public:
     const std::string& folder() const { return folder_; }
 
 private:
-    SequentialFile(std::string name, std::string folder, int descriptor);
+    SequentialFile(std::string name, std::string folder, RegularFile file);
 
     // The next character, or -1 at the end of the file.
     int Peek() {
@@ -63,7 +65,7 @@ private:
 
     std::string name_;
     std::string folder_;
-    int descriptor_;
+    RegularFile file_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::vector<char> bytes_;
     std::size_t bytesBegin_ = 0;

@@ -140,8 +140,6 @@ QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment align
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     label->setAlignment(alignment);
-    // The list file's text is shown as it stands, never as markup.
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
