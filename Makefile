@@ -36,7 +36,8 @@ test: deps
 	$(MAKE) test-sanitizers
 
 # The whole suite again under AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer; any report fails the run.
+# UndefinedBehaviorSanitizer; any report fails the run. The packaging checks
+# learn nothing from it and run in the plain suite only.
 test-sanitizers: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
@@ -45,7 +46,7 @@ test-sanitizers: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) --label-exclude packaging
 
 # The list loader and the matcher under libFuzzer, for FUZZ_SECONDS; new
 # inputs it finds stay in $(FUZZ_DIR)/corpus, the seeds in fuzz/corpus.

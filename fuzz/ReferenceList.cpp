@@ -159,6 +159,14 @@ LoadedList Load(std::string_view bytes) {
     return list;
 }
 
+std::vector<std::u16string> Matcher::LiveFor(const std::u16string& typed) const {
+    std::vector<std::u16string> live;
+    for (const std::u16string& entry : entries_) {
+        if (entry.size() > typed.size() && entry.ends_with(typed)) live.push_back(entry);
+    }
+    return live;
+}
+
 Matcher::Outcome Matcher::Key(int key) {
     const auto restart = [this](Outcome outcome) {
         typed_.clear();
@@ -166,15 +174,13 @@ Matcher::Outcome Matcher::Key(int key) {
     };
     if (key < '0' || key > '9') return restart({Outcome::Miss, u""});
     const std::u16string typed = static_cast<char16_t>(key) + typed_;
-    bool live = false;
-    for (const std::u16string& entry : entries_) {
-        if (entry.size() <= typed.size() || !entry.ends_with(typed)) continue;
+    const std::vector<std::u16string> live = LiveFor(typed);
+    for (const std::u16string& entry : live) {
         if (entry[entry.size() - typed.size() - 1] == u' ') {
             return restart({Outcome::Win, entry.substr(0, 2)});
         }
-        live = true;
     }
-    if (!live) return restart({Outcome::Miss, u""});
+    if (live.empty()) return restart({Outcome::Miss, u""});
     typed_ = typed;
     return {Outcome::Partial, u""};
 }

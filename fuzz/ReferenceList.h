@@ -31,6 +31,8 @@ public:
     };
     Outcome Key(int key);
     const std::u16string& typed() const { return typed_; }
+    // The entries, in list order, that are longer than typed and end in it.
+    std::vector<std::u16string> LiveFor(const std::u16string& typed) const;
 
 private:
     std::vector<std::u16string> entries_;

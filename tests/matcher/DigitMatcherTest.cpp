@@ -3,6 +3,7 @@
 #include <random>
 
 #include "RecordingOutput.h"
+#include "ReferenceList.h"
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
@@ -190,51 +191,6 @@ TEST_F(MatcherTest, MissAndWinSetSoundFileAndPrizeName) {
     EXPECT_EQ(matcher.PrizeName, u"三等") << "a reset keeps the last prize";
 }
 
-// A plain model of what the matcher must hold between keys: the live entries
-// are those whose last d characters are the digits typed, with a character
-// before them; the first of them whose digits are complete has won.
-class ReferenceMatcher {
-public:
-    explicit ReferenceMatcher(std::vector<std::u16string> entries) : entries_(std::move(entries)) {}
-
-    struct Result {
-        std::string outcome;  // "partial", "win", "miss"
-        std::u16string prize;
-    };
-
-    Result Key(std::int16_t key) {
-        if (key < '0' || key > '9') return Restart({"miss", u""});
-        std::u16string typed = std::u16string(1, static_cast<char16_t>(key)) + typed_;
-        std::vector<std::u16string> live = LiveFor(typed);
-        if (live.empty()) return Restart({"miss", u""});
-        for (const auto& entry : live) {
-            if (entry[entry.size() - typed.size() - 1] == u' ') {
-                return Restart({"win", entry.substr(0, 2)});
-            }
-        }
-        typed_ = typed;
-        return {"partial", u""};
-    }
-
-    std::vector<std::u16string> LiveFor(const std::u16string& typed) const {
-        std::vector<std::u16string> live;
-        for (const auto& entry : entries_) {
-            if (entry.size() > typed.size() && entry.ends_with(typed)) live.push_back(entry);
-        }
-        return live;
-    }
-    const std::u16string& typed() const { return typed_; }
-
-private:
-    Result Restart(Result result) {
-        typed_.clear();
-        return result;
-    }
-
-    std::vector<std::u16string> entries_;
-    std::u16string typed_;
-};
-
 TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
     std::mt19937 random(20261213);
     auto pick = [&](const std::vector<std::string>& options) {
@@ -259,7 +215,7 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
         RecordingOutput output;
         DigitMatcher matcher(output);
         LoadEntries(matcher, entries);
-        ReferenceMatcher reference(wideEntries);
+        reference::Matcher model(wideEntries);
         std::string history;
 
         for (int k = 0; k < 200; ++k) {
@@ -271,28 +227,28 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
             matcher.HandleKey(KeyAscii);
             ASSERT_EQ(KeyAscii, 0);
 
-            ReferenceMatcher::Result expected = reference.Key(key[0]);
+            const reference::Matcher::Outcome expected = model.Key(key[0]);
             std::string last = output.calls.back();
-            if (expected.outcome == "win") {
+            if (expected.kind == reference::Matcher::Outcome::Win) {
                 ASSERT_EQ(std::count_if(output.calls.begin(), output.calls.end(),
                                         [](const std::string& c) { return c.starts_with("win:"); }),
                           1);
                 EXPECT_EQ(matcher.PrizeName, expected.prize);
-            } else if (expected.outcome == "miss") {
+            } else if (expected.kind == reference::Matcher::Outcome::Miss) {
                 EXPECT_NE(std::find(output.calls.begin(), output.calls.end(), "sound:chi.wav"),
                           output.calls.end());
             } else {
-                EXPECT_EQ(last, "entry:" + ToUtf8(reference.typed()));
+                EXPECT_EQ(last, "entry:" + ToUtf8(model.typed()));
             }
 
             ASSERT_EQ(matcher.MatchState, 0);
             ASSERT_EQ(matcher.SurvivorCount, 0);
-            ASSERT_EQ(matcher.TypedDigits, reference.typed());
-            ASSERT_EQ(matcher.DigitPos, static_cast<int>(reference.typed().size()) + 1);
+            ASSERT_EQ(matcher.TypedDigits, model.typed());
+            ASSERT_EQ(matcher.DigitPos, static_cast<int>(model.typed().size()) + 1);
             ASSERT_EQ(output.counterText, std::to_string(matcher.DigitPos));
-            ASSERT_EQ(output.entryText, ToUtf8(reference.typed()));
+            ASSERT_EQ(output.entryText, ToUtf8(model.typed()));
             std::vector<std::u16string> live =
-                reference.typed().empty() ? wideEntries : reference.LiveFor(reference.typed());
+                model.typed().empty() ? wideEntries : model.LiveFor(model.typed());
             ASSERT_EQ(matcher.CandidateCount, static_cast<int>(live.size()));
             for (std::size_t slot = 1; slot <= live.size(); ++slot) {
                 ASSERT_EQ(matcher.Candidates[slot], live[slot - 1]) << "slot " << slot;
