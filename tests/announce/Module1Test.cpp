@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "BlockingGuard.h"
+#include "Raised.h"
 #include "SoundTestSupport.h"
 #include "announce/MixerLibrary.h"
 #include "announce/Module1.h"
@@ -61,15 +63,12 @@ class BindingFailureTest : public testing::TestWithParam<BindingRow> {};
 
 TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
     const BindingRow& row = GetParam();
-    try {
-        announce::MixerLibrary library(row.sdl, row.mixer);
-        FAIL() << "binding succeeded";
-    } catch (const runtime::RuntimeError& error) {
-        EXPECT_EQ(error.kind(), runtime::ErrorKind::LibraryBinding);
-        const std::string message = error.message();
-        EXPECT_NE(message.find(row.named), std::string::npos) << message;
-        EXPECT_NE(message.find("libsdl2-mixer-2.0-0"), std::string::npos) << message;
-    }
+    const auto error = Raised([&] { announce::MixerLibrary library(row.sdl, row.mixer); });
+    ASSERT_TRUE(error) << "binding succeeded";
+    EXPECT_EQ(error->kind(), runtime::ErrorKind::LibraryBinding);
+    const std::string message = error->message();
+    EXPECT_NE(message.find(row.named), std::string::npos) << message;
+    EXPECT_NE(message.find("libsdl2-mixer-2.0-0"), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,13 +234,6 @@ struct UnplayableRow {
     const char* file;
     std::optional<std::string> content;  // none: the file does not exist
     void (*make)(const std::filesystem::path& file) = nullptr;
-};
-
-// Ends the test process if a call blocks, instead of hanging the run.
-class BlockingGuard {
-public:
-    BlockingGuard() { alarm(20); }
-    ~BlockingGuard() { alarm(0); }
 };
 
 class UnplayableSoundTest : public SoundOutputTest,

@@ -1,13 +1,9 @@
 #include "SoundTestSupport.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <thread>
 
 namespace soundtest {
@@ -48,12 +44,6 @@ void WriteWav(const std::filesystem::path& file, const Samples& samples) {
     WriteBytes(file, bytes);
 }
 
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound) {
     const auto found = std::search(output.begin(), output.end(), sound.begin(), sound.end());
     if (found == output.end() || sound.empty()) return std::nullopt;
@@ -67,46 +57,10 @@ bool AllSilent(const Samples& output, std::size_t from, std::size_t to) {
                                      [](std::int16_t s) { return s == 0; });
 }
 
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) saved_ = old;
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    if (saved_) {
-        setenv(name_.c_str(), saved_->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
-ScopedWorkingFolder::ScopedWorkingFolder(const std::filesystem::path& folder)
-    : saved_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-}
-
-ScopedWorkingFolder::~ScopedWorkingFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-}
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pikarin-sound-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 DiskCapture::DiskCapture()
     : output_(folder_.path() / "output.raw"),
       driver_("SDL_AUDIODRIVER", "disk"),
-      file_("SDL_DISKAUDIOFILE", output_.string()),
-      workingFolder_(folder_.path()) {}
+      file_("SDL_DISKAUDIOFILE", output_.string()) {}
 
 std::size_t DiskCapture::Frames() const {
     std::error_code error;

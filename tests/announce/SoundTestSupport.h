@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
+
 namespace soundtest {
 
 constexpr int kRate = 44100;
@@ -26,47 +29,10 @@ using Samples = std::vector<std::int16_t>;
 Samples Sawtooth(std::size_t frames, int first, int step, int period);
 
 void WriteWav(const std::filesystem::path& file, const Samples& samples);
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // Index of the first frame from which output holds the whole of sound.
 std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound);
 bool AllSilent(const Samples& output, std::size_t from, std::size_t to);
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
-
-class ScopedWorkingFolder {
-public:
-    explicit ScopedWorkingFolder(const std::filesystem::path& folder);
-    ~ScopedWorkingFolder();
-    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
-    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path saved_;
-};
-
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Sends the process's sound to a raw file and makes a temporary folder the
 // working folder, for as long as it lives. The device reads the environment
@@ -85,11 +51,10 @@ public:
     Samples WaitFor(std::size_t frame, const std::function<bool(const Samples&)>& done) const;
 
 private:
-    TemporaryFolder folder_;
+    TempWorkingFolder folder_;
     std::filesystem::path output_;
     ScopedEnvironment driver_;
     ScopedEnvironment file_;
-    ScopedWorkingFolder workingFolder_;
 };
 
 }  // namespace soundtest

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "Raised.h"
 #include "TempFolder.h"
 #include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
@@ -9,7 +12,6 @@
 #include "runtime/Strings.h"
 
 using runtime::ErrorKind;
-using runtime::RuntimeError;
 using runtime::ToUtf8;
 
 namespace {
@@ -44,15 +46,8 @@ protected:
         }
         return entries;
     }
-    ErrorKind KindOfLoadError(std::string_view bytes, std::string* message = nullptr) {
-        try {
-            Load(bytes);
-        } catch (const RuntimeError& error) {
-            if (message) *message = error.message();
-            return error.kind();
-        }
-        ADD_FAILURE() << "the list loaded";
-        return ErrorKind::Window;
+    std::optional<runtime::RuntimeError> LoadError(std::string_view bytes) {
+        return Raised([&] { Load(bytes); });
     }
 
     TempWorkingFolder folder_;
@@ -65,6 +60,13 @@ std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
+}
+
+// "title", then the entries "x 1" to "x n".
+std::vector<std::string> NumberedList(int n) {
+    std::vector<std::string> lines{"title"};
+    for (int i = 1; i <= n; ++i) lines.push_back("x " + std::to_string(i));
+    return lines;
 }
 
 TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
@@ -97,18 +99,17 @@ TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
 }
 
 TEST_F(ListLoaderTest, LoadsTwelveEntries) {
-    std::vector<std::string> lines{"title"};
-    for (int i = 1; i <= 12; ++i) lines.push_back("x " + std::to_string(i));
+    const std::vector<std::string> lines = NumberedList(12);
     Load(Lines(lines));
     EXPECT_EQ(matcher.TousenSu, 12);
     EXPECT_EQ(Entries(), std::vector<std::string>(lines.begin() + 1, lines.end()));
 }
 
 TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
-    std::vector<std::string> lines{"title"};
-    for (int i = 1; i <= 13; ++i) lines.push_back("x " + std::to_string(i));
-    std::string message;
-    EXPECT_EQ(KindOfLoadError(Lines(lines), &message), ErrorKind::SubscriptOutOfRange);
+    const auto error = LoadError(Lines(NumberedList(13)));
+    ASSERT_TRUE(error) << "the list loaded";
+    EXPECT_EQ(error->kind(), ErrorKind::SubscriptOutOfRange);
+    const std::string message = error->message();
     EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
     EXPECT_EQ(display.calls, std::vector<std::string>{"title:title"}) << "the list is never shown";
 }
@@ -116,7 +117,9 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
 struct LongRecordCase {
     const char* name;
     std::string bytes;
-    std::string names;  // empty: the list loads
+    std::string names;  // empty: the list loads, with this title and these entries
+    std::string title = "";
+    std::vector<std::string> entries = {};
 };
 void PrintTo(const LongRecordCase& row, std::ostream* out) { *out << row.name; }
 
@@ -124,12 +127,17 @@ class LongRecords : public ListLoaderTest, public testing::WithParamInterface<Lo
 
 TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
     const LongRecordCase& row = GetParam();
+    const auto error = LoadError(row.bytes);
     if (row.names.empty()) {
-        Load(row.bytes);
+        ASSERT_FALSE(error) << error->message();
+        ASSERT_FALSE(display.calls.empty());
+        EXPECT_EQ(display.calls.front(), "title:" + row.title);
+        EXPECT_EQ(Entries(), row.entries);
         return;
     }
-    std::string message;
-    EXPECT_EQ(KindOfLoadError(row.bytes, &message), ErrorKind::Overflow);
+    ASSERT_TRUE(error) << "the list loaded";
+    EXPECT_EQ(error->kind(), ErrorKind::Overflow);
+    const std::string message = error->message();
     EXPECT_NE(message.find(row.names), std::string::npos) << message;
     EXPECT_NE(message.find("255 文字"), std::string::npos) << message;
 }
@@ -139,8 +147,8 @@ const std::string k255 = "a " + std::string(253, '1');
 INSTANTIATE_TEST_SUITE_P(
     Limit, LongRecords,
     testing::Values(
-        LongRecordCase{"Entry255", Lines({"title", k255}), ""},
-        LongRecordCase{"Title255", Lines({k255, "一等 1"}), ""},
+        LongRecordCase{"Entry255", Lines({"title", k255}), "", "title", {k255}},
+        LongRecordCase{"Title255", Lines({k255, "一等 1"}), "", k255, {"一等 1"}},
         LongRecordCase{"Entry256", Lines({"title", "ok 1", k255 + "1"}), "3 番目の記録（2 件目"},
         LongRecordCase{"Title256", Lines({k255 + "1", "一等 1"}), "1 番目の記録（題名）"},
         LongRecordCase{"TitleOfAMillionCharacters", std::string(1000000, 'x'), "1 番目の記録"},
@@ -158,10 +166,9 @@ TEST_F(ListLoaderTest, CommaBeforeTheLineEndAddsAnEmptyEntryThatShowsAsAnEmptyLi
 }
 
 TEST_F(ListLoaderTest, EmptyEntryCountsTowardsTheTwelve) {
-    std::vector<std::string> lines{"title"};
-    for (int i = 1; i <= 12; ++i) lines.push_back("x " + std::to_string(i));
+    std::vector<std::string> lines = NumberedList(12);
     lines[5] += ",";
-    EXPECT_EQ(KindOfLoadError(Lines(lines)), ErrorKind::SubscriptOutOfRange);
+    EXPECT_EQ(KindRaised([&] { Load(Lines(lines)); }), ErrorKind::SubscriptOutOfRange);
 }
 
 TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
@@ -172,23 +179,16 @@ TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
 }
 
 TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
-    std::string message;
-    EXPECT_EQ(KindOfLoadError("", &message), ErrorKind::InputPastEndOfFile);
+    const auto error = LoadError("");
+    ASSERT_TRUE(error) << "the list loaded";
+    EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
+    const std::string message = error->message();
     EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
     EXPECT_TRUE(display.calls.empty());
 }
 
 TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
-    EXPECT_THROW(
-        {
-            try {
-                LoadWinningList(matcher, display);
-            } catch (const RuntimeError& error) {
-                EXPECT_EQ(error.kind(), ErrorKind::FileNotFound);
-                throw;
-            }
-        },
-        RuntimeError);
+    EXPECT_EQ(KindRaised([&] { LoadWinningList(matcher, display); }), ErrorKind::FileNotFound);
 }
 
 TEST_F(ListLoaderTest, CommaInTheTitleCutsItAndStartsEntryOne) {

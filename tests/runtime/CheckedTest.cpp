@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Raised.h"
 #include "runtime/Checked.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
@@ -10,25 +11,14 @@ using runtime::RuntimeError;
 
 namespace {
 
-template <typename Action>
-ErrorKind KindRaisedBy(Action action) {
-    try {
-        action();
-    } catch (const RuntimeError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no run-time error";
-    return ErrorKind::Window;
-}
-
 TEST(Byte, HoldsZeroTo255AndOverflowsOutside) {
     Byte value = 254;
     value = value + 1;
     EXPECT_EQ(value, 255);
-    EXPECT_EQ(KindRaisedBy([&] { value = value + 1; }), ErrorKind::Overflow);
+    EXPECT_EQ(KindRaised([&] { value = value + 1; }), ErrorKind::Overflow);
     EXPECT_EQ(value, 255) << "a failed store leaves the old value";
     Byte zero;
-    EXPECT_EQ(KindRaisedBy([&] { zero = zero - 1; }), ErrorKind::Overflow);
+    EXPECT_EQ(KindRaised([&] { zero = zero - 1; }), ErrorKind::Overflow);
 }
 
 TEST(SlotTable, TakesSlotsZeroToTwelveOnly) {
@@ -36,8 +26,8 @@ TEST(SlotTable, TakesSlotsZeroToTwelveOnly) {
     table[0] = u"zero";
     table[12] = u"twelve";
     EXPECT_EQ(table[12], u"twelve");
-    EXPECT_EQ(KindRaisedBy([&] { table[13] = u"x"; }), ErrorKind::SubscriptOutOfRange);
-    EXPECT_EQ(KindRaisedBy([&] { (void)table[-1]; }), ErrorKind::SubscriptOutOfRange);
+    EXPECT_EQ(KindRaised([&] { table[13] = u"x"; }), ErrorKind::SubscriptOutOfRange);
+    EXPECT_EQ(KindRaised([&] { (void)table[-1]; }), ErrorKind::SubscriptOutOfRange);
 }
 
 TEST(Strings, PositionsCountCharactersFromOne) {
@@ -48,7 +38,7 @@ TEST(Strings, PositionsCountCharactersFromOne) {
     EXPECT_EQ(runtime::Mid(entry, 6, 1), u"");
     EXPECT_EQ(runtime::Left(entry, 2), u"一等");
     EXPECT_EQ(runtime::Left(u"特", 2), u"特");
-    EXPECT_EQ(KindRaisedBy([&] { runtime::Mid(entry, 0, 1); }), ErrorKind::InvalidArgument);
+    EXPECT_EQ(KindRaised([&] { runtime::Mid(entry, 0, 1); }), ErrorKind::InvalidArgument);
     EXPECT_EQ(runtime::DecimalText(12), u"12");
     EXPECT_EQ(runtime::Chr(55), u"7");
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "BlockingGuard.h"
+#include "Raised.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
@@ -16,7 +18,6 @@
 #include "runtime/TextDecoding.h"
 
 using runtime::ErrorKind;
-using runtime::RuntimeError;
 using runtime::SequentialFile;
 
 namespace {
@@ -161,23 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SequentialFile, MissingFileNamesTheFileAndTheFolder) {
     TempWorkingFolder folder;
-    try {
-        SequentialFile::OpenForInput("pikarin.dat");
-        FAIL() << "no error";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::FileNotFound);
-        std::string message = error.message();
-        EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
-        EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
-    }
+    const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->kind(), ErrorKind::FileNotFound);
+    const std::string message = error->message();
+    EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
+    EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
 }
-
-// Ends the test process if the code under test blocks, instead of hanging the run.
-class BlockingGuard {
-public:
-    BlockingGuard() { alarm(20); }
-    ~BlockingGuard() { alarm(0); }
-};
 
 struct SpecialFileCase {
     const char* name;
@@ -193,18 +184,17 @@ TEST_P(SpecialFile, IsRefusedAtOnceInJapaneseNamingTheFileAndTheFolder) {
     TempWorkingFolder folder;
     GetParam().make();
     BlockingGuard guard;
-    try {
+    const auto error = Raised([] {
         auto file = SequentialFile::OpenForInput("pikarin.dat");
         while (!file.AtEnd()) file.ReadRecord(255);
-        FAIL() << "no error";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.kind(), GetParam().kind);
-        const std::string message = error.message();
-        EXPECT_NE(message.find("「pikarin.dat」"), std::string::npos) << message;
-        EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
-        EXPECT_EQ(message.find("error"), std::string::npos) << message;
-    }
+    });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->kind(), GetParam().kind);
+    const std::string message = error->message();
+    EXPECT_NE(message.find("「pikarin.dat」"), std::string::npos) << message;
+    EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    EXPECT_EQ(message.find("error"), std::string::npos) << message;
 }
 
 void Link(const char* target) { std::filesystem::create_symlink(target, "pikarin.dat"); }
@@ -244,15 +234,11 @@ TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
         {
             constexpr uid_t kNobody = 65534;
             if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
-            try {
-                SequentialFile::OpenForInput("pikarin.dat");
-                _exit(1);
-            } catch (const RuntimeError& error) {
-                const bool named =
-                    std::string(error.message()).find("読み取りの権限がありません") !=
-                    std::string::npos;
-                _exit(error.kind() == ErrorKind::FileAccess && named ? 0 : 2);
-            }
+            const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
+            if (!error) _exit(1);
+            const bool named = std::string(error->message()).find("読み取りの権限がありません") !=
+                               std::string::npos;
+            _exit(error->kind() == ErrorKind::FileAccess && named ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -263,12 +249,7 @@ TEST(SequentialFile, ReadingPastTheEndIsAnError) {
     auto file = SequentialFile::OpenForInput("list.txt");
     EXPECT_EQ(file.ReadRecord(255), u"only");
     EXPECT_TRUE(file.AtEnd());
-    try {
-        file.ReadRecord(255);
-        FAIL() << "no error";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::InputPastEndOfFile);
-    }
+    EXPECT_EQ(KindRaised([&] { file.ReadRecord(255); }), ErrorKind::InputPastEndOfFile);
 }
 
 }  // namespace

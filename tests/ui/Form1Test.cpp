@@ -16,10 +16,10 @@
 #include "Form1Harness.h"
 #include "InkBounds.h"
 #include "ModalTestSupport.h"
+#include "RecordedErrorReports.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
-#include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 
 using modaltest::ClipboardGuard;
@@ -33,22 +33,6 @@ constexpr char ListFile[] =
     "一等 455756\r\n"
     "二等 5037\r\n"
     "三等 73\r\n";
-
-// Records the reports instead of showing a box and ending the program.
-class RecordedErrorReports {
-public:
-    RecordedErrorReports()
-        : previous_(ui::SetErrorReportSteps({[this](const QString& text) { boxes << text; },
-                                             [this](int status) { statuses.push_back(status); }})) {
-    }
-    ~RecordedErrorReports() { ui::SetErrorReportSteps(previous_); }
-
-    QStringList boxes;
-    std::vector<int> statuses;
-
-private:
-    ui::ErrorReportSteps previous_;
-};
 
 // Counts the times a Form1 is shown.
 class ShowCounter : public QObject {

@@ -4,15 +4,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "RecordedErrorReports.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
-#include "ui/ErrorReport.h"
 #include "ui/StartUp.h"
 #include "ui/Version.h"
 
@@ -20,28 +20,8 @@ namespace {
 
 using Action = ui::CommandLine::Action;
 
-// Sets an environment variable for one scope.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~EnvironmentGuard() { had_ ? (void)qputenv(name_, old_) : (void)qunsetenv(name_); }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
 QString Folder(const std::filesystem::path& path) {
     return QDir::cleanPath(QString::fromStdString(path.string()));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A working folder and XDG data folders home, dirs1 and dirs2, all empty.
@@ -53,9 +33,9 @@ protected:
     std::filesystem::path Dirs2() const { return Root() / "dirs2"; }
 
     TempWorkingFolder working_;
-    EnvironmentGuard home_{"XDG_DATA_HOME", Folder(Root() / "home")};
-    EnvironmentGuard dirs_{"XDG_DATA_DIRS",
-                           Folder(Root() / "dirs1") + ':' + Folder(Root() / "dirs2")};
+    ScopedEnvironment home_{"XDG_DATA_HOME", Folder(Home()).toStdString()};
+    ScopedEnvironment dirs_{"XDG_DATA_DIRS",
+                            (Folder(Dirs1()) + ':' + Folder(Dirs2())).toStdString()};
 };
 
 struct ParseCase {
@@ -134,15 +114,15 @@ TEST_F(DataFolders, FindsTheFirstFolderThatHoldsTheList) {
     const QStringList folders = ui::ListSearchFolders();
     EXPECT_EQ(ui::FindListFolder(folders), std::nullopt);
 
-    WriteFile(Dirs2() / "pikarin" / "pikarin.dat", "installed\r\n");
+    WriteBytes(Dirs2() / "pikarin" / "pikarin.dat", "installed\r\n");
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Dirs2() / "pikarin"));
-    WriteFile(Dirs1() / "pikarin" / "pikarin.dat", "local\r\n");
+    WriteBytes(Dirs1() / "pikarin" / "pikarin.dat", "local\r\n");
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Dirs1() / "pikarin"));
     // The user's own list, even one that cannot be read, comes before the installed ones:
     // the loader then says what is wrong with it.
     std::filesystem::create_directories(Home() / "pikarin" / "pikarin.dat");
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Home() / "pikarin"));
-    WriteFile(Root() / "pikarin.dat", "here\r\n");
+    WriteBytes(Root() / "pikarin.dat", "here\r\n");
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Root()));
 }
 
@@ -161,39 +141,26 @@ TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
         << text.toStdString();
 }
 
-// Records the error reports instead of showing a box.
-class RecordedReports {
-public:
-    RecordedReports()
-        : previous_(ui::SetErrorReportSteps(
-              {[this](const QString& text) { texts << text; }, [](int) {}})) {}
-    ~RecordedReports() { ui::SetErrorReportSteps(previous_); }
-    QStringList texts;
-
-private:
-    ui::ErrorReportSteps previous_;
-};
-
 TEST_F(DataFolders, EntersTheFolderWhereTheListIs) {
-    WriteFile(Dirs1() / "pikarin" / "pikarin.dat", "installed\r\n");
-    RecordedReports reports;
+    WriteBytes(Dirs1() / "pikarin" / "pikarin.dat", "installed\r\n");
+    RecordedErrorReports reports;
     ASSERT_TRUE(ui::EnterListFolder(QString()));
     EXPECT_EQ(QDir::currentPath(), Folder(Dirs1() / "pikarin"));
-    EXPECT_TRUE(reports.texts.isEmpty());
+    EXPECT_TRUE(reports.boxes.isEmpty());
 }
 
 TEST_F(DataFolders, AGivenFolderIsTheOnlyPlaceLookedIn) {
-    WriteFile(Home() / "pikarin" / "pikarin.dat", "mine\r\n");
+    WriteBytes(Home() / "pikarin" / "pikarin.dat", "mine\r\n");
     std::filesystem::create_directory(Root() / "other");
-    RecordedReports reports;
+    RecordedErrorReports reports;
     EXPECT_FALSE(ui::EnterListFolder(QStringLiteral("other")));
     EXPECT_EQ(QDir::currentPath(), Folder(Root()));
-    ASSERT_EQ(reports.texts.size(), 1);
-    EXPECT_TRUE(reports.texts[0].contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
+    ASSERT_EQ(reports.boxes.size(), 1);
+    EXPECT_TRUE(reports.boxes[0].contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
     EXPECT_FALSE(
-        reports.texts[0].contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
+        reports.boxes[0].contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
 
-    WriteFile(Root() / "other" / "pikarin.dat", "other\r\n");
+    WriteBytes(Root() / "other" / "pikarin.dat", "other\r\n");
     EXPECT_TRUE(ui::EnterListFolder(QStringLiteral("other")));
     EXPECT_EQ(QDir::currentPath(), Folder(Root() / "other"));
 }
