@@ -1,20 +1,28 @@
 # The Debian package: `cmake --build build --target package` (or `make package`)
 # writes build/pikarin_<version>_amd64.deb.
 
-# Debian wants these two documents in every package, the changelog compressed
-# (under the name of a package that is its own upstream).
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
-  VERBATIM)
-add_custom_target(pikarin_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+# Debian wants the manual page and the changelog compressed, and
+# reproducibly (no name or time in the archive).
+function(pikarin_compressed target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9nc ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+set(docs ${PROJECT_BINARY_DIR}/packaging)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/pikarin.1.in ${docs}/pikarin.1 @ONLY)
+pikarin_compressed(pikarin_manual ${docs}/pikarin.1 ${docs}/pikarin.1.gz)
+install(FILES ${docs}/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Every package holds these two (under the name of a package that is its own
+# upstream).
+pikarin_compressed(pikarin_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog ${docs}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${docs}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME pikarin)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "ピカリン開発チーム <pikarin@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check New Year lottery postcards against the winning numbers")
 # CPack indents every line and turns an empty line into Debian's " .".
@@ -32,14 +40,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/pikarin/pikarin)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, where dpkg-shlibdeps cannot see them: SDL2_mixer at the
-# first sound (without it the first key ends the program), Qt's X11 platform
-# plugin (without it no window opens), and the substitute fonts.
+# Loaded at run time, where dpkg-shlibdeps cannot see them: SDL2 and SDL2_mixer
+# at the first sound (without them the first key ends the program), and the
+# substitute fonts. Qt's X11 platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-mixer-2.0-0, qt6-qpa-plugins, fonts-ipafont-mincho, fonts-ipafont-gothic")
+  "libsdl2-2.0-0, libsdl2-mixer-2.0-0, fonts-ipafont-mincho, fonts-ipafont-gothic")
 # Installed files keep Debian's modes, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
