@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "InkBounds.h"
+
 int main(int argc, char* argv[]) {
     const bool fromFile = argc > 1 && QByteArray(argv[1]).endsWith(".png");
     qputenv("QT_QPA_PLATFORM", fromFile ? "offscreen" : "xcb");
@@ -42,22 +44,16 @@ int main(int argc, char* argv[]) {
         const int w = args[5].toInt(), h = args[6].toInt();
         if (x < 0) x += image.width();
         if (y < 0) y += image.height();
-        const QImage part = image.copy(x, y, w, h);
         if (args[2] == QLatin1String("ink")) {
-            QRect ink;
-            for (int row = 0; row < part.height(); ++row) {
-                for (int column = 0; column < part.width(); ++column) {
-                    if (qGray(part.pixel(column, row)) < 128) ink |= QRect(column, row, 1, 1);
-                }
-            }
+            const QRect ink = DarkBounds(image, QRect(x, y, w, h));
             if (ink.isEmpty()) {
                 std::printf("none\n");
             } else {
-                std::printf("%d %d %d %d\n", x + ink.left(), y + ink.top(), x + ink.right(),
-                            y + ink.bottom());
+                std::printf("%d %d %d %d\n", ink.left(), ink.top(), ink.right(), ink.bottom());
             }
             return 0;
         }
+        const QImage part = image.copy(x, y, w, h);
         QCryptographicHash hash(QCryptographicHash::Sha1);
         for (int row = 0; row < part.height(); ++row) {
             hash.addData(QByteArrayView(reinterpret_cast<const char*>(part.constScanLine(row)),

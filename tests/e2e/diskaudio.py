@@ -1,7 +1,7 @@
 """The program's sound as SDL's disk audio driver writes it: raw frames of
 16-bit little-endian stereo at 44100 Hz, about in real time, from the first
 sound of the run on. A test sound in that same format reaches the file sample
-for sample, so it can be found there whole.
+for sample, so it can be found there whole; a test sound is kept as those bytes.
 
     audio = DiskAudio(folder)
     with XServer() as x, Program(x, files={"chi.wav": wav_bytes(BLIP)},
@@ -20,9 +20,15 @@ RATE = 44100
 FRAME_BYTES = 4
 
 
-def sawtooth(frames, first, step, period):
-    """A mono pattern that never touches zero: first, first + step, ... for period values."""
-    return [first + step * (i % period) for i in range(frames)]
+class Sound(bytes):
+    """Frames in the device's format."""
+
+    @property
+    def frames(self):
+        return len(self) // FRAME_BYTES
+
+    def head(self, frames):
+        return Sound(self[:frames * FRAME_BYTES])
 
 
 def pcm(samples):
@@ -30,17 +36,24 @@ def pcm(samples):
     frames = array.array("h", (s for s in samples for _ in range(2)))
     if sys.byteorder != "little":
         frames.byteswap()
-    return frames.tobytes()
+    return Sound(frames.tobytes())
 
 
-def wav_bytes(samples):
-    """A WAV file in the device's format holding samples."""
+def sawtooth(frames, first, step, period):
+    """A mono pattern that never touches zero, first, first + step, ... for
+    period values and again, as a Sound; long ones cost no more than short."""
+    once = pcm(first + step * i for i in range(period))
+    return Sound((once * -(-frames // period))[:frames * FRAME_BYTES])
+
+
+def wav_bytes(sound):
+    """A WAV file in the device's format holding sound."""
     out = io.BytesIO()
     with wave.open(out, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(pcm(samples))
+        w.writeframes(sound)
     return out.getvalue()
 
 
@@ -68,26 +81,26 @@ class DiskAudio:
     def is_silent(self):
         return not any(self.read())
 
-    def find(self, samples):
-        """The frame at which the whole of samples starts in the output, or None."""
-        data, wanted = self.read(), pcm(samples)
-        at = data.find(wanted)
+    def find(self, sound):
+        """The frame at which the whole of sound starts in the output, or None."""
+        data = self.read()
+        at = data.find(sound)
         while at >= 0 and at % FRAME_BYTES:
-            at = data.find(wanted, at + 1)
+            at = data.find(sound, at + 1)
         return None if at < 0 else at // FRAME_BYTES
 
-    def played_from(self, samples, head_frames=2048):
-        """Where samples start in the output and the frame after the last of
-        them heard in one piece; None when their start was never heard."""
-        data, wanted = self.read(), pcm(samples)
-        start = self.find(samples[:head_frames])
+    def played_from(self, sound, head_frames=2048):
+        """Where sound starts in the output and the frame after the last of
+        it heard in one piece; None when its start was never heard."""
+        data = self.read()
+        start = self.find(sound.head(head_frames))
         if start is None:
             return None
         at = start * FRAME_BYTES
-        low, high = 0, min(len(wanted), len(data) - at) // FRAME_BYTES
+        low, high = 0, min(len(sound), len(data) - at) // FRAME_BYTES
         while low < high:  # the longest run of whole frames that agrees
             middle = (low + high + 1) // 2
-            if data[at:at + middle * FRAME_BYTES] == wanted[:middle * FRAME_BYTES]:
+            if data[at:at + middle * FRAME_BYTES] == sound[:middle * FRAME_BYTES]:
                 low = middle
             else:
                 high = middle - 1

@@ -12,7 +12,8 @@ window so that the menu bar's height does not matter.
 import os
 import sys
 
-from x11session import Program, XServer, wait_until
+from pikarin_case import TITLE, counter, program, wait_counter_changed
+from x11session import XServer
 
 LIST = ("令和8年 当選番号\r\n" + "".join(f"{prize} {digits}\r\n" for prize, digits in [
     ("一等", "455756"), ("二等", "5037"), ("二等", "8162"), ("三等", "73"), ("三等", "44"),
@@ -28,28 +29,21 @@ LINE_PITCH = 19
 TEXT1 = (56, 312, 121, 42)
 FRAME_CLEARANCE = 6  # between Text1's frame and its first digit, at the least
 
-COUNTER = (24, 288, 17, 17)
-
 
 def take(x, window, path, scale):
     """Types KEYS into the started program and saves its window as a PNG."""
-    left, top, width, height = COUNTER
-    counter = (left * scale, (top - CLIENT_HEIGHT) * scale, width * scale, height * scale)
     x.focus(window)
-    before = x.pixel_hash(window, *counter)
+    before = counter(x, window, scale)
     for key in KEYS:
         x.type_text(key)
-        before = wait_until(lambda: (h := x.pixel_hash(window, *counter)) != before and h,
-                            f"the digit {key} to be taken")
+        before = wait_counter_changed(x, window, before, f"the digit {key} to be taken", scale)
     x.save_png(window, path)
 
 
 def ink(x, path, scale, left, top, width, height):
     """The dark pixels' bounds in a rectangle of the saved picture, or None."""
-    found = x.run(os.environ["PIKARIN_WINDOW_GRAB"], path, "ink", str(left * scale),
-                  str((top - CLIENT_HEIGHT) * scale), str(width * scale),
-                  str(height * scale)).split()
-    return None if found == ["none"] else [int(v) for v in found]
+    return x.ink(path, left * scale, (top - CLIENT_HEIGHT) * scale, width * scale,
+                 height * scale)
 
 
 def faults(x, path, scale):
@@ -78,10 +72,9 @@ def faults(x, path, scale):
 
 def picture(path, scale, exe=None):
     """Runs the program at scale, saves the picture at path and gives its faults."""
-    env = {"QT_SCALE_FACTOR": str(scale), "SDL_AUDIODRIVER": "dummy"}
-    with XServer(1024, 1024) as x, Program(x, files={"pikarin.dat": LIST}, env=env,
-                                           exe=exe) as app:
-        window = x.wait_window("ピカリン", pid=app.pid)
+    env = {"QT_SCALE_FACTOR": str(scale)}
+    with XServer(1024, 1024) as x, program(x, {"pikarin.dat": LIST}, env, exe=exe) as app:
+        window = x.wait_window(TITLE, pid=app.pid)
         take(x, window, path, scale)
         return faults(x, path, scale)
 

@@ -11,32 +11,36 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11session import Program, XServer, wait_until  # noqa: E402
+from pikarin_case import TITLE, counter, program, wait_counter_changed  # noqa: E402
+from x11session import XServer, wait_until  # noqa: E402
 
 EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
                        "pikarin.dat")
 
+# The dialog's Label2 within its one-pixel border, the dialog's own 3-pixel
+# frame included: white, with the prize in black at its top centre.
+LABEL2_INSIDE = (52, 84, 87, 39)
+
 
 def main_window(x, app, window, output):
-    counter = (24, 288 - 367, 17, 17)
-    before = x.pixel_hash(window, *counter)
+    before = counter(x, window)
     x.type_text("6")
-    wait_until(lambda: x.pixel_hash(window, *counter) != before, "the digit to be taken")
+    wait_counter_changed(x, window, before, "the digit to be taken")
     x.save_png(window, output)
 
 
 def win_dialog(x, app, window, output):
     x.type_text("37")
     dialog = wait_until(lambda: x.find_windows("", pid=app.pid), "the win dialog")[0]
-    # The picture is taken once two looks a moment apart agree: the dialog has painted.
-    last = [None]
+    # Painted once the prize's ink stands clear of the label's sides: before
+    # that the label is not yet there, and the whole of it dark or blank.
+    left, top, width, height = LABEL2_INSIDE
 
-    def settled():
-        now = x.pixel_hash(dialog, 0, 0, 191, 192)
-        same, last[0] = now == last[0], now
-        return same
+    def prize_painted():
+        ink = x.ink(dialog, *LABEL2_INSIDE)
+        return ink is not None and ink[0] > left and ink[2] < left + width - 1
 
-    wait_until(settled, "the dialog to paint", interval=0.3)
+    wait_until(prize_painted, "the dialog to paint the prize")
     x.save_png(dialog, output)
 
 
@@ -45,9 +49,8 @@ def main(exe, grab_tool, folder):
     with open(EXAMPLE, "rb") as f:
         files = {"pikarin.dat": f.read()}
     for take, name in ((main_window, "screenshot.png"), (win_dialog, "win.png")):
-        with XServer() as x, Program(x, files=files, exe=os.path.abspath(exe),
-                                     env={"SDL_AUDIODRIVER": "dummy"}) as app:
-            window = x.wait_window("ピカリン", pid=app.pid)
+        with XServer() as x, program(x, files, exe=os.path.abspath(exe)) as app:
+            window = x.wait_window(TITLE, pid=app.pid)
             x.focus(window)
             take(x, app, window, os.path.abspath(os.path.join(folder, name)))
 

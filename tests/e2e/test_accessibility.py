@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from pikarin_case import TITLE, PikarinCase
-from x11session import STEP_TIMEOUT, wait_until
+from x11session import wait_until
 
 LIST = "令和8年 当選番号\r\n一等 455756\r\n三等 73\r\n".encode("cp932")
 ROW = "桁をボックスに入力して下さい"
@@ -113,7 +113,7 @@ class ScreenReaderTest(PikarinCase):
 
     def test_win_dialog_is_an_alert_named_after_the_win_with_the_prize(self):
         x, app, window, application = self.start_heard({"pikarin.dat": LIST})
-        x.type_text("37")
+        self.win(x, app, "37")
         alert = wait_until(
             lambda: next((c for c in children(application) if c.getRoleName() == "alert"), None),
             "an alert")
@@ -141,8 +141,7 @@ class WindowTitleTest(PikarinCase):
         x.wait_window_gone(about)
 
         x.focus(window)
-        x.type_text("37")
-        dialog = x.wait_window("", pid=app.pid)
+        dialog = self.win(x, app, "37")
         self.assertEqual(self.names(x, dialog), [None, None])
 
 

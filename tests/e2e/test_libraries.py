@@ -2,9 +2,7 @@
 path, and a library planted in its working folder is never loaded."""
 
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
 from pikarin_case import PikarinCase
@@ -25,14 +23,9 @@ def run_paths(elf):
 
 
 class RunPathTest(unittest.TestCase):
-    def test_built_and_installed_program_have_no_run_path(self):
+    # The installed and the packaged program are checked where test_package installs them.
+    def test_built_program_has_no_run_path(self):
         self.assertEqual(run_paths(program_path()), [])
-
-        prefix = tempfile.mkdtemp(prefix="pikarin-install-")
-        self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
-        subprocess.run([os.environ["CMAKE_COMMAND"], "--install", os.environ["PIKARIN_BUILD_DIR"],
-                        "--prefix", prefix], capture_output=True, timeout=120, check=True)
-        self.assertEqual(run_paths(os.path.join(prefix, "bin", "pikarin")), [])
 
 
 class PlantedLibraryTest(PikarinCase):

@@ -13,12 +13,9 @@ KATAKANA_LIST = "ﾀｲﾄﾙ\r\nﾄｸﾄｳ 77,\r\n".encode("cp932")
 class ListFileTest(PikarinCase):
     def test_half_width_katakana_list_wins_with_its_prize(self):
         x, app, window = self.start({"pikarin.dat": KATAKANA_LIST})
-        x.type_text("77")
-        dialog = x.wait_window("", pid=app.pid)
+        dialog = self.win(x, app, "77")
         self.assertEqual(x.clipboard(), "ﾄｸ")
-        x.focus(dialog)
-        x.key("Return")
-        x.wait_window_gone(dialog)
+        self.close_with_enter(x, window, dialog)
         self.assertTrue(app.running())
 
     def test_title_longer_than_255_characters_is_refused(self):

@@ -10,8 +10,9 @@ import tempfile
 import unittest
 
 from diskaudio import DiskAudio
-from pikarin_case import TITLE, PikarinCase
-from x11session import Program, XServer, wait_until
+from pikarin_case import PikarinCase
+from test_libraries import run_paths
+from x11session import wait_until
 
 BUILD_TIMEOUT = 240
 APP_ID = "io.github.pikarin.Pikarin"
@@ -32,15 +33,11 @@ class InstalledProgramCase(PikarinCase):
         """Starts exe from an empty folder: the window opens on the example list,
         a miss is heard, and 3 then 7 wins the example's 三等 73."""
         audio = DiskAudio(self.enterContext(tempfile.TemporaryDirectory()))
-        x = self.enterContext(XServer())
-        app = self.enterContext(Program(x, exe=exe, env={**env, **audio.env()}))
-        app_window = x.wait_window(TITLE, pid=app.pid)
-        x.focus(app_window)
+        x, app, window = self.start({}, {**env, **audio.env()}, exe=exe)
         self.assertNotIn("見つかりません", app.stderr_text())
         x.type_text("1")  # no entry of the example ends in 1: a miss, chi.wav
         wait_until(lambda: audio.frames() and not audio.is_silent(), "the miss to be heard")
-        x.type_text("37")  # 三等 73
-        wait_until(lambda: x.find_windows("", pid=app.pid), "the win dialog")
+        self.win(x, app, "37")  # 三等 73
         self.assertEqual(x.clipboard(), "三等")
 
 
@@ -48,7 +45,7 @@ class DebianPackageTest(InstalledProgramCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="pikarin-deb-")
-        run("cpack", "--config", os.environ["PIKARIN_CPACK_CONFIG"], "-B", cls.folder)
+        run(os.environ["CPACK_COMMAND"], "--config", os.environ["PIKARIN_CPACK_CONFIG"], "-B", cls.folder)
         arch = run("dpkg", "--print-architecture").strip()
         cls.deb = os.path.join(cls.folder, f"pikarin_{VERSION}_{arch}.deb")
         cls.root = os.path.join(cls.folder, "root")
@@ -75,12 +72,12 @@ class DebianPackageTest(InstalledProgramCase):
                    for d in run("dpkg-deb", "-f", self.deb, "Depends").split(",")}
         # What dpkg-shlibdeps finds, and what is loaded at run time without its knowing.
         self.assertLessEqual({"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                              "libsdl2-mixer-2.0-0", "qt6-qpa-plugins",
+                              "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
                               "fonts-ipafont-mincho", "fonts-ipafont-gothic"}, depends)
 
         program = os.path.join(self.root, "usr/bin/pikarin")
         self.assertRegex(run("file", program), r", stripped")
-        self.assertNotRegex(run("readelf", "--dynamic", program), r"\((RPATH|RUNPATH)\)")
+        self.assertEqual(run_paths(program), [])
         run("desktop-file-validate", os.path.join(self.root, f"usr/share/applications/{APP_ID}.desktop"))
         metainfo = os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
         run("appstreamcli", "validate", "--no-net", metainfo)
@@ -101,12 +98,15 @@ class DebianPackageTest(InstalledProgramCase):
 
 
 class CMakeInstallTest(InstalledProgramCase):
-    def test_program_installed_into_a_prefix_opens_on_the_installed_list(self):
+    def test_program_installed_into_a_prefix_has_no_run_path_and_opens_on_its_list(self):
         prefix = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-prefix-"))
-        run("cmake", "--install", os.environ["PIKARIN_BUILD_DIR"], "--prefix", prefix)
+        run(os.environ["CMAKE_COMMAND"], "--install", os.environ["PIKARIN_BUILD_DIR"],
+            "--prefix", prefix)
         self.assertTrue(os.path.exists(os.path.join(prefix, "share/pikarin/pikarin.dat")))
+        program = os.path.join(prefix, "bin/pikarin")
+        self.assertEqual(run_paths(program), [])
         # Neither XDG folder names the prefix: the program finds its own data beside it.
-        self.win_on_installed_list(os.path.join(prefix, "bin/pikarin"), {})
+        self.win_on_installed_list(program, {})
 
 
 if __name__ == "__main__":

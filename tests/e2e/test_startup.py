@@ -8,8 +8,8 @@ import tempfile
 import unittest
 
 from diskaudio import DiskAudio, sawtooth, wav_bytes
-from pikarin_case import TITLE, PikarinCase
-from x11session import STEP_TIMEOUT, Program, XServer, program_path, wait_until
+from pikarin_case import PikarinCase, program
+from x11session import STEP_TIMEOUT, XServer, program_path, wait_until
 
 
 def prize_list(prize):
@@ -74,14 +74,12 @@ class ListSearchTest(PikarinCase):
                 f.write(data)
         return folder
 
-    def win_prize(self, files, env, args=()):
-        """Starts the program, types 7 and gives the prize put on the clipboard."""
-        env = {"SDL_AUDIODRIVER": "dummy", **env}
-        with XServer() as x, Program(x, files=files, env=env, args=args) as app:
-            window = x.wait_window(TITLE, pid=app.pid)
-            x.focus(window)
-            x.type_text("7")
-            wait_until(lambda: x.find_windows("", pid=app.pid), "the win dialog")
+    def win_prize(self, x, files, env, args=()):
+        """Starts the program on x, types 7 and gives the prize put on the
+        clipboard; the program has ended when this returns."""
+        with program(x, files, env, args) as app:
+            self.main_window(x, app)
+            self.win(x, app, "7")
             return x.clipboard()
 
     def test_the_first_place_holding_a_list_is_used(self):
@@ -92,6 +90,7 @@ class ListSearchTest(PikarinCase):
             ("a later installed folder", False, ["dirs2"], "二等"),
         ]
         prizes = {"home": "四等", "dirs1": "一等", "dirs2": "二等"}
+        x = self.enterContext(XServer())
         for name, in_working, where, prize in cases:
             with self.subTest(name):
                 home, first, second, env = self.data_folders()
@@ -99,7 +98,7 @@ class ListSearchTest(PikarinCase):
                 for key in where:
                     self.put(folders[key], {"pikarin.dat": prize_list(prizes[key])})
                 files = {"pikarin.dat": prize_list("三等")} if in_working else {}
-                self.assertEqual(self.win_prize(files, env), prize)
+                self.assertEqual(self.win_prize(x, files, env), prize)
 
     def test_sounds_come_from_the_folder_of_the_list(self):
         home, _, _, env = self.data_folders()
@@ -119,7 +118,9 @@ class ListSearchTest(PikarinCase):
         self.put(home, {"pikarin.dat": prize_list("四等")})
         chosen = self.put(self.enterContext(tempfile.TemporaryDirectory()),
                           {"pikarin.dat": prize_list("二等")})
-        self.assertEqual(self.win_prize({"pikarin.dat": prize_list("三等")}, env, [chosen]), "二等")
+        x = self.enterContext(XServer())
+        self.assertEqual(self.win_prize(x, {"pikarin.dat": prize_list("三等")}, env, [chosen]),
+                         "二等")
 
     def test_no_list_anywhere_names_every_place_and_how_to_make_one(self):
         home, first, second, env = self.data_folders()

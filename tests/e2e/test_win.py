@@ -7,7 +7,7 @@ import signal
 import tempfile
 import unittest
 
-from diskaudio import DiskAudio, sawtooth, wav_bytes
+from diskaudio import RATE, DiskAudio, sawtooth, wav_bytes
 from pikarin_case import TITLE, PikarinCase
 from x11session import wait_until
 
@@ -20,25 +20,14 @@ BLIP = sawtooth(11025, 1200, 17, 89)
 # Output enough to be well past the moment a miss sound would have started.
 SILENCE_FRAMES = 22050
 
-# Twenty seconds: still playing when the next key comes, however busy the machine.
-FANFARE = sawtooth(20 * 44100, -900, -23, 131)
+# Longer than ctest lets the test run: it cannot play out within a passing
+# run, however slow the steps before the miss are.
+FANFARE = sawtooth((int(os.environ.get("PIKARIN_E2E_TIMEOUT", 60)) + 5) * RATE, -900, -23, 131)
 
 
 class WinAndSoundTest(PikarinCase):
     def disk_audio(self):
         return DiskAudio(self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-audio-")))
-
-    def win(self, x, app, keys):
-        """Types keys whose last completes a winning number; gives the dialog's window."""
-        self.assertEqual(x.find_windows("", pid=app.pid), [], "a nameless window before the win")
-        x.type_text(keys)
-        return x.wait_window("", pid=app.pid)
-
-    def close_with_enter(self, x, window, dialog):
-        x.focus(dialog)
-        x.key("Return")
-        x.wait_window_gone(dialog)
-        x.focus(window)
 
     def test_win_shows_the_dialog_puts_the_prize_on_the_clipboard_and_typing_goes_on(self):
         x, app, window = self.start({"pikarin.dat": LIST})
@@ -115,12 +104,12 @@ class WinAndSoundTest(PikarinCase):
         # chi.wav whole, silence.
         def heard_whole():
             blip = audio.played_from(BLIP)
-            return blip and blip[1] - blip[0] == len(BLIP) and \
+            return blip and blip[1] - blip[0] == BLIP.frames and \
                 audio.frames() >= blip[1] + SILENCE_FRAMES and blip
         blip_start, blip_end = wait_until(heard_whole, "chi.wav whole in the sound output")
         fanfare_start, fanfare_end = audio.played_from(FANFARE)
         self.assertTrue(audio.silent_between(0, fanfare_start), "a sound before the prize")
-        self.assertLess(fanfare_end - fanfare_start, len(FANFARE), "the prize sound played out")
+        self.assertLess(fanfare_end - fanfare_start, FANFARE.frames, "the prize sound played out")
         self.assertLessEqual(fanfare_end, blip_start)
         self.assertTrue(audio.silent_between(fanfare_end, blip_start),
                         "the prize sound went on beside the miss")

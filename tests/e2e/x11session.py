@@ -217,6 +217,14 @@ class XServer:
     def save_png(self, window, path):
         self.run(grab_tool_path(), hex(window), "png", str(path))
 
+    def ink(self, source, x, y, width, height):
+        """The left, top, right and bottom of the pixels darker than mid grey in
+        a rectangle of a window or of a saved PNG file, or None when there are none."""
+        source = hex(source) if isinstance(source, int) else str(source)
+        found = self.run(grab_tool_path(), source, "ink", str(x), str(y), str(width),
+                         str(height)).split()
+        return None if found == ["none"] else [int(v) for v in found]
+
 
 class Program:
     """The built program, started in a fresh working folder holding files
