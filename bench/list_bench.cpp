@@ -15,7 +15,6 @@
 #include <string>
 
 #include "list/ListLoader.h"
-#include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kGigabyte = std::size_t(1) << 30;
-
-class Silent : public MatcherOutput, public ListDisplay {
-public:
-    void SetEntryText(const std::u16string&) override {}
-    void SetCounterText(const std::u16string&) override {}
-    void PlayBeep() override {}
-    void PlaySoundFile(std::u16string&) override {}
-    void AnnounceWin(const std::u16string&) override {}
-    void SetTitle(const std::u16string&) override {}
-    void SetList(const std::u16string&) override {}
-};
 
 // Writes head, then unit again and again up to size bytes.
 void WriteFile(const fs::path& file, const std::string& head, const std::string& unit,
@@ -60,12 +48,11 @@ Result LoadInChild(const fs::path& folder) {
     const pid_t child = fork();
     if (child == 0) {
         fs::current_path(folder);
-        Silent silent;
-        DigitMatcher matcher(silent);
         const auto start = std::chrono::steady_clock::now();
         int status = 0;
         try {
-            LoadWinningList(matcher, silent);
+            const WinningList list = LoadWinningList();
+            (void)list;
         } catch (const runtime::RuntimeError&) {
             status = 1;
         }

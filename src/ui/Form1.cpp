@@ -10,6 +10,7 @@
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
+#include "list/ListLoader.h"
 #include "runtime/FormFonts.h"
 #include "runtime/FormLabel.h"
 #include "runtime/WindowTitle.h"
@@ -143,7 +144,12 @@ QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment align
     return label;
 }
 
-void Form1::Form_Load() { LoadWinningList(matcher, *this); }
+void Form1::Form_Load() {
+    const WinningList list = LoadWinningList();
+    SetTitle(list.Title);
+    SetList(ListText(list));
+    matcher.LoadEntries(list.Entries);
+}
 
 void Form1::SetTitle(const std::u16string& title) {
     Label5->setText(ForDisplay(title));
@@ -172,11 +178,9 @@ void Form1::SetCounterText(const std::u16string& text) {
 
 void Form1::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
+void Form1::PlaySoundFile(const std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) {
-    ::AnnounceWin(PrizeName, matcher.SoundFile, this);
-}
+void Form1::AnnounceWin(const std::u16string& PrizeName) { ::AnnounceWin(PrizeName, this); }
 
 void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
 

@@ -101,8 +101,7 @@ TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
             if (SdlMapped()) _exit(1);
             Module1::PrizeSound(u"一等");
             if (SdlMapped()) _exit(2);
-            std::u16string name = u"absent.wav";
-            Module1::PlaySoundFile(name);
+            Module1::PlaySoundFile(u"absent.wav");
             _exit(SdlMapped() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
@@ -113,8 +112,7 @@ TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            std::u16string name = u"chi.wav";
-            Module1::PlaySoundFile(name);
+            Module1::PlaySoundFile(u"chi.wav");
             raise(SIGTERM);
             _exit(0);
         },
@@ -126,11 +124,9 @@ TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            std::u16string first = u"chi.wav";
-            std::u16string second = u"ichitou.wav";
-            Module1::PlaySoundFile(first);
-            Module1::PlaySoundFile(second);
-            _exit(first == u"chi.wav" && second == u"ichitou.wav" ? 0 : 1);
+            Module1::PlaySoundFile(u"chi.wav");
+            Module1::PlaySoundFile(u"ichitou.wav");
+            _exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -148,12 +144,7 @@ class SoundOutputTest : public testing::Test {
 protected:
     void SetUp() override { capture_ = &SharedCapture(); }
 
-    // Plays name and checks that the call leaves the caller's variable alone.
-    static void Play(const std::u16string& name) {
-        std::u16string SoundFile = name;
-        Module1::PlaySoundFile(SoundFile);
-        EXPECT_EQ(runtime::ToUtf8(SoundFile), runtime::ToUtf8(name));
-    }
+    static void Play(const std::u16string& name) { Module1::PlaySoundFile(name); }
 
     // Waits until sound has started playing in the output from frame on.
     void WaitUntilPlaying(std::size_t frame, const Samples& sound) {

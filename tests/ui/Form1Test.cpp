@@ -301,9 +301,9 @@ private slots:
         QTest::keyClick(Text1(), Qt::Key_Home);
         QTest::keyClick(Text1(), Qt::Key_Delete);
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
-        QCOMPARE(form_->matcher.DigitPos, 3);
         Type("7");
         QCOMPARE(Text1()->text(), QStringLiteral("756"));
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("4"));
     }
 
     void textSetByTheMatcherIsNotCut() {
