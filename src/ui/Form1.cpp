@@ -15,7 +15,6 @@
 #include "runtime/FormLabel.h"
 #include "runtime/WindowTitle.h"
 #include "ui/EntryBox.h"
-#include "ui/ErrorReport.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
 
@@ -196,13 +195,7 @@ void Form1::Help1_Click() {
 
 std::unique_ptr<Form1> StartForm1() {
     auto form = std::make_unique<Form1>();
-    try {
-        form->Form_Load();
-    } catch (const std::exception& error) {
-        form.reset();
-        ReportError(ReportText(error));
-        return nullptr;
-    }
+    form->Form_Load();
     const QRect screen = form->screen()->availableGeometry();
     form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(), screen));
     form->show();

@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 #include "list/ListLoader.h"
-#include "ui/ErrorReport.h"
 #include "ui/Version.h"
 
 namespace ui {
@@ -181,21 +180,16 @@ void SetApplicationIdentity() {
     (void)installed;
 }
 
-bool EnterListFolder(const QString& folder) {
+void EnterListFolder(const QString& folder) {
     const QStringList folders = folder.isEmpty() ? ListSearchFolders() : QStringList{Clean(folder)};
     const std::optional<QString> found = FindListFolder(folders);
-    if (!found) {
-        ReportError(ReportText(ListNotFoundError(folders)));
-        return false;
-    }
+    if (!found) throw ListNotFoundError(folders);
     if (!QDir::setCurrent(*found)) {
-        ReportError(ReportText(runtime::RuntimeError(
+        throw runtime::RuntimeError(
             runtime::ErrorKind::FileAccess,
             Utf8(QStringLiteral("フォルダー「%1」に移れません。読み取り権限を確かめてください。")
-                     .arg(*found)))));
-        return false;
+                     .arg(*found)));
     }
-    return true;
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "Form1Harness.h"
 #include "InkBounds.h"
 #include "ModalTestSupport.h"
+#include "Raised.h"
 #include "RecordedErrorReports.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -51,7 +52,7 @@ protected:
 class ThrowingObject : public QObject {
 protected:
     bool event(QEvent*) override {
-        throw runtime::RuntimeError(runtime::ErrorKind::Clipboard, "test");
+        throw runtime::RuntimeError(runtime::ErrorKind::Overflow, "test");
     }
 };
 
@@ -312,15 +313,15 @@ private slots:
         QCOMPARE(Text1()->text(), QStringLiteral("1234567890"));
     }
 
-    void loadErrorShowsTheBoxAndNeverTheWindow() {
+    // The error goes up to main's boundary, which reports it; nothing here reports it twice.
+    void loadErrorIsRaisedAndTheWindowIsNeverShown() {
         folder_.reset();
         folder_ = std::make_unique<TempWorkingFolder>();  // no pikarin.dat
         RecordedErrorReports reports;
         ShowCounter shows;
-        QVERIFY(ui::StartForm1() == nullptr);
-        QCOMPARE(reports.boxes.size(), 1);
-        QVERIFY2(reports.boxes[0].contains(QStringLiteral("ファイルが見つかりません")),
-                 qPrintable(reports.boxes[0]));
+        const auto raised = KindRaised([] { ui::StartForm1(); });
+        QCOMPARE(raised, std::optional(runtime::ErrorKind::FileNotFound));
+        QVERIFY(reports.boxes.isEmpty());
         QCOMPARE(shows.shown, 0);
     }
 
@@ -330,7 +331,7 @@ private slots:
         QEvent event(QEvent::User);
         QApplication::sendEvent(&target, &event);
         QCOMPARE(reports.boxes.size(), 1);
-        QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '521'")));
+        QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '6'")));
         QCOMPARE(reports.statuses, std::vector<int>{EXIT_FAILURE});
     }
 

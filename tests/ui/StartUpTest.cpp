@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordedErrorReports.h"
+#include "Raised.h"
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -143,25 +143,23 @@ TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
 
 TEST_F(DataFolders, EntersTheFolderWhereTheListIs) {
     WriteBytes(Dirs1() / "pikarin" / "pikarin.dat", "installed\r\n");
-    RecordedErrorReports reports;
-    ASSERT_TRUE(ui::EnterListFolder(QString()));
+    ui::EnterListFolder(QString());
     EXPECT_EQ(QDir::currentPath(), Folder(Dirs1() / "pikarin"));
-    EXPECT_TRUE(reports.boxes.isEmpty());
 }
 
 TEST_F(DataFolders, AGivenFolderIsTheOnlyPlaceLookedIn) {
     WriteBytes(Home() / "pikarin" / "pikarin.dat", "mine\r\n");
     std::filesystem::create_directory(Root() / "other");
-    RecordedErrorReports reports;
-    EXPECT_FALSE(ui::EnterListFolder(QStringLiteral("other")));
+    const auto error = Raised([] { ui::EnterListFolder(QStringLiteral("other")); });
     EXPECT_EQ(QDir::currentPath(), Folder(Root()));
-    ASSERT_EQ(reports.boxes.size(), 1);
-    EXPECT_TRUE(reports.boxes[0].contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
-    EXPECT_FALSE(
-        reports.boxes[0].contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), runtime::ErrorKind::FileNotFound);
+    const QString text = QString::fromUtf8(error->message());
+    EXPECT_TRUE(text.contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
 
     WriteBytes(Root() / "other" / "pikarin.dat", "other\r\n");
-    EXPECT_TRUE(ui::EnterListFolder(QStringLiteral("other")));
+    ui::EnterListFolder(QStringLiteral("other"));
     EXPECT_EQ(QDir::currentPath(), Folder(Root() / "other"));
 }
 
