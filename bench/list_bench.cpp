@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kGigabyte = std::size_t(1) << 30;
+constexpr std::size_t Gigabyte = std::size_t(1) << 30;
 
 // Writes head, then unit again and again up to size bytes.
 void WriteFile(const fs::path& file, const std::string& head, const std::string& unit,
@@ -95,17 +95,17 @@ int main(int argc, char** argv) {
     Report("example list", example, example.peakKilobytes);
 
     // 一等 123456 CR LF in Shift_JIS, after a title.
-    WriteFile(list, "title\r\n", "\x88\xEA\x93\x99 123456\r\n", kGigabyte);
+    WriteFile(list, "title\r\n", "\x88\xEA\x93\x99 123456\r\n", Gigabyte);
     Report("1 GB of short entries", LoadInChild(folder), example.peakKilobytes);
 
-    WriteFile(list, "", "x", kGigabyte);
+    WriteFile(list, "", "x", Gigabyte);
     Report("1 GB one-line file", LoadInChild(folder), example.peakKilobytes);
 
-    WriteFile(list, "\"", "x", kGigabyte);
+    WriteFile(list, "\"", "x", Gigabyte);
     Report("1 GB title in an unclosed quote", LoadInChild(folder), example.peakKilobytes);
 
     // Blank lines hold no record, so this one is read to its end.
-    WriteFile(list, "", "\r\n", kGigabyte);
+    WriteFile(list, "", "\r\n", Gigabyte);
     Report("1 GB of blank lines", LoadInChild(folder), example.peakKilobytes);
 
     fs::remove_all(folder);

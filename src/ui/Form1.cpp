@@ -10,10 +10,10 @@
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
+#include "forms/FormFonts.h"
+#include "forms/FormLabel.h"
+#include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
-#include "runtime/FormFonts.h"
-#include "runtime/FormLabel.h"
-#include "runtime/WindowTitle.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
@@ -21,8 +21,8 @@
 namespace ui {
 namespace {
 
-using runtime::GothicFont;
-using runtime::MinchoFont;
+using forms::GothicFont;
+using forms::MinchoFont;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -43,7 +43,7 @@ void SetBorder(QLabel* label) { label->setFrameStyle(QFrame::Panel | QFrame::Sun
 
 std::u16string AboutText() {
     return u"ピカリン Ver" PIKARIN_VERSION u"\r"
-           u"ピカリン開発チーム 2026,12,13\r"
+           u"ピカリン開発チーム " PIKARIN_ABOUT_DATE u"\r"
            u"pikarin@example.com\r"
            u"pikarin-team@example.org";
 }
@@ -79,7 +79,7 @@ Form1::Form1() {
     Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsToPixels(layout::Text1));
-    Text1->setFont(runtime::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
+    Text1->setFont(forms::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Label5 = AddLabel("Label5", MinchoFont(12, QFont::Bold), Qt::AlignHCenter | Qt::AlignTop);
@@ -136,7 +136,7 @@ Form1::Form1() {
 }
 
 QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
-    auto* label = new runtime::FormLabel(client_);
+    auto* label = new forms::FormLabel(client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     label->setAlignment(alignment);
@@ -189,7 +189,7 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    runtime::KeepExactTitle(&box);
+    forms::KeepExactTitle(&box);
     box.exec();
 }
 

@@ -73,12 +73,12 @@ TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingFailureTest,
-    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::kMixerLibrary,
+    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::MixerLibraryName,
                                "libSDL2-absent.so.0"},
-                    BindingRow{"mixer_missing", announce::kSdlLibrary, "libSDL2_mixer-absent.so.0",
-                               "libSDL2_mixer-absent.so.0"},
-                    BindingRow{"entry_point_missing", announce::kSdlLibrary, announce::kSdlLibrary,
-                               "Mix_OpenAudioDevice"}),
+                    BindingRow{"mixer_missing", announce::SdlLibraryName,
+                               "libSDL2_mixer-absent.so.0", "libSDL2_mixer-absent.so.0"},
+                    BindingRow{"entry_point_missing", announce::SdlLibraryName,
+                               announce::SdlLibraryName, "Mix_OpenAudioDevice"}),
     [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
 
 // ---- what a process loads and how it ends (each in a fresh child) ----
@@ -158,7 +158,7 @@ protected:
     Samples WaitUntilPlayedWhole(std::size_t frame, const Samples& sound) {
         return capture_->WaitFor(frame, [&](const Samples& out) {
             const auto at = FindWhole(out, sound);
-            return at && out.size() >= *at + sound.size() + kDeviceLagFrames;
+            return at && out.size() >= *at + sound.size() + DeviceLagFrames;
         });
     }
 
@@ -178,7 +178,7 @@ std::size_t PlayedFrom(const Samples& output, const Samples& sound) {
 }
 
 TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
-    const Samples tone = Sawtooth(kRate / 2, 1000, 40, 150);
+    const Samples tone = Sawtooth(SampleRate / 2, 1000, 40, 150);
     WriteWav(capture_->folder() / "tone.wav", tone);
 
     const std::size_t start = capture_->Frames();
@@ -193,8 +193,8 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
 
 TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
     // Long enough that the second call comes while it plays, however busy the machine.
-    const Samples first = Sawtooth(30 * kRate, 2000, 30, 200);   // positive
-    const Samples second = Sawtooth(kRate / 4, -3000, -70, 90);  // negative
+    const Samples first = Sawtooth(30 * SampleRate, 2000, 30, 200);   // positive
+    const Samples second = Sawtooth(SampleRate / 4, -3000, -70, 90);  // negative
     WriteWav(capture_->folder() / "first.wav", first);
     WriteWav(capture_->folder() / "second.wav", second);
 
@@ -235,7 +235,7 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     if (row.content) WriteBytes(capture_->folder() / row.file, *row.content);
     if (row.make) row.make(capture_->folder() / row.file);
     // Long enough that the call comes while it plays, however busy the machine.
-    const Samples before = Sawtooth(30 * kRate, 500, 25, 120);
+    const Samples before = Sawtooth(30 * SampleRate, 500, 25, 120);
     const std::string beforeName = std::string("before-") + row.name + ".wav";
     WriteWav(capture_->folder() / beforeName, before);
 
@@ -248,7 +248,7 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     }
 
     // What was heard, in order: the start of the sound playing, then silence.
-    const std::size_t quiet = kRate / 4;
+    const std::size_t quiet = SampleRate / 4;
     const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
         const std::size_t end = PlayedFrom(out, before);
         return out.size() >= end + quiet;
@@ -301,8 +301,8 @@ TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
     const std::string name = std::string("changed-") + row.name + ".wav";
     const std::filesystem::path file = capture_->folder() / name;
     // The same length, so only the samples tell them apart.
-    const Samples original = Sawtooth(kRate / 4, 1500, 20, 100);
-    const Samples replacement = Sawtooth(kRate / 4, -1500, -20, 100);
+    const Samples original = Sawtooth(SampleRate / 4, 1500, 20, 100);
+    const Samples replacement = Sawtooth(SampleRate / 4, -1500, -20, 100);
     WriteWav(file, original);
 
     std::size_t start = capture_->Frames();
@@ -318,11 +318,11 @@ TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
         EXPECT_FALSE(FindWhole(output, Samples(original.begin(), original.begin() + 2048)))
             << "the file as it was was heard";
     } else {
-        const std::size_t quiet = kRate / 2;
+        const std::size_t quiet = SampleRate / 2;
         const Samples output = capture_->WaitFor(
-            start, [&](const Samples& out) { return out.size() >= kDeviceLagFrames + quiet; });
-        ASSERT_GE(output.size(), kDeviceLagFrames + quiet);
-        EXPECT_TRUE(AllSilent(output, kDeviceLagFrames, output.size()));
+            start, [&](const Samples& out) { return out.size() >= DeviceLagFrames + quiet; });
+        ASSERT_GE(output.size(), DeviceLagFrames + quiet);
+        EXPECT_TRUE(AllSilent(output, DeviceLagFrames, output.size()));
     }
 }
 

@@ -45,7 +45,7 @@ private:
 
     // Each prize sound of the working folder is a pattern of its own.
     static Samples SoundFor(int index) {
-        return soundtest::Sawtooth(soundtest::kRate / 4, 1000 + 1000 * index, 13 + index, 97);
+        return soundtest::Sawtooth(soundtest::SampleRate / 4, 1000 + 1000 * index, 13 + index, 97);
     }
 
     std::unique_ptr<DiskCapture> capture_;

@@ -105,15 +105,16 @@ TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
     EXPECT_NE(message.find("255 文字"), std::string::npos) << message;
 }
 
-const std::string k255 = "a " + std::string(253, '1');
+const std::string Record255 = "a " + std::string(253, '1');
 
 INSTANTIATE_TEST_SUITE_P(
     Limit, LongRecords,
     testing::Values(
-        LongRecordCase{"Entry255", Lines({"title", k255}), "", "title", {k255}},
-        LongRecordCase{"Title255", Lines({k255, "一等 1"}), "", k255, {"一等 1"}},
-        LongRecordCase{"Entry256", Lines({"title", "ok 1", k255 + "1"}), "3 番目の記録（2 件目"},
-        LongRecordCase{"Title256", Lines({k255 + "1", "一等 1"}), "1 番目の記録（題名）"},
+        LongRecordCase{"Entry255", Lines({"title", Record255}), "", "title", {Record255}},
+        LongRecordCase{"Title255", Lines({Record255, "一等 1"}), "", Record255, {"一等 1"}},
+        LongRecordCase{"Entry256", Lines({"title", "ok 1", Record255 + "1"}),
+                       "3 番目の記録（2 件目"},
+        LongRecordCase{"Title256", Lines({Record255 + "1", "一等 1"}), "1 番目の記録（題名）"},
         LongRecordCase{"TitleOfAMillionCharacters", std::string(1000000, 'x'), "1 番目の記録"},
         LongRecordCase{"UnclosedQuoteInTheTitle",
                        "\"title\r\n" + Lines(std::vector<std::string>(100, "一等 12345")),

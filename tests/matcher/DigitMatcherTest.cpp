@@ -65,7 +65,7 @@ TEST_P(Outcomes, MakeTheirEffectsInOrder) {
     EXPECT_EQ(Type(GetParam().keys), GetParam().calls);
 }
 
-const std::vector<std::string> k3rdAnd1st{"三等 56", "一等 123456"};
+const std::vector<std::string> ThirdAndFirst{"三等 56", "一等 123456"};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Outcomes,
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav",
                      "entry:", "counter:1"}},
         OutcomeCase{"ShorterNumberWinsFirstAndTheLongerOneIsNeverReached",
-                    k3rdAnd1st,
+                    ThirdAndFirst,
                     "654",
                     {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
                      "entry:", "counter:1", "counter:2", "entry:4", "sound:chi.wav",
@@ -145,7 +145,7 @@ void PrintTo(const NonDigitCase& row, std::ostream* out) { *out << row.name; }
 class NonDigitKeys : public MatcherTest, public testing::WithParamInterface<NonDigitCase> {};
 
 TEST_P(NonDigitKeys, BeepMissAndStartOverBeforeAndAfterDigits) {
-    Load(k3rdAnd1st);
+    Load(ThirdAndFirst);
     for (const std::string typedBefore : {"", "6"}) {
         Type(typedBefore);
         output.calls.clear();
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NonDigitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MatcherTest, AfterEveryResetTheNextKeyActsAsTheFirst) {
-    Load(k3rdAnd1st);
+    Load(ThirdAndFirst);
     for (const std::string ending : {"65", "67", "6x"}) {
         Type(ending);
         ExpectStartState();
@@ -179,7 +179,7 @@ TEST_F(MatcherTest, AfterEveryResetTheNextKeyActsAsTheFirst) {
 
 // The start state is the matcher's own doing, whatever it was in the middle of.
 TEST_F(MatcherTest, LoadingEntriesMidNumberStartsOver) {
-    Load(k3rdAnd1st);
+    Load(ThirdAndFirst);
     Type("6");
     Load({"一等 123456", "二等 5037", "三等 73"});
     EXPECT_EQ(matcher.tousenSu(), 3);

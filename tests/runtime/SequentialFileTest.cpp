@@ -44,7 +44,7 @@ TEST_P(RecordReading, ReadsTheRecordsOfTheFile) {
     EXPECT_EQ(ReadAllRecords(GetParam().bytes), GetParam().records);
 }
 
-const char* const kIchitou = "\x88\xEA\x93\x99";  // 一等 in CP932
+const char* const Ichitou = "\x88\xEA\x93\x99";  // 一等 in CP932
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, RecordReading,
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"BlanksInsideARecordStay", "one  1\r\n", {"one  1"}},
         RecordCase{"LastRecordWithoutLineEnd", "title\r\none 1", {"title", "one 1"}},
         RecordCase{"OnlyLineEndsHoldNoRecord", "\r\n\r\n", {}},
-        RecordCase{"Cp932Entry", std::string(kIchitou) + " 123456\r\n", {"一等 123456"}},
+        RecordCase{"Cp932Entry", std::string(Ichitou) + " 123456\r\n", {"一等 123456"}},
         RecordCase{"Cp932HalfWidthKana", "\xB1\r\n", {"ｱ"}},
         RecordCase{"InvalidCp932ByteBecomesReplacement",
                    "a\xFF"
@@ -232,8 +232,8 @@ TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
     std::filesystem::permissions("pikarin.dat", std::filesystem::perms::none);
     EXPECT_EXIT(
         {
-            constexpr uid_t kNobody = 65534;
-            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+            constexpr uid_t Nobody = 65534;
+            if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(3);
             const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
             if (!error) _exit(1);
             const bool named = std::string(error->message()).find("読み取りの権限がありません") !=

@@ -22,6 +22,7 @@
 #include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
+#include "ui/Version.h"
 
 using modaltest::ClipboardGuard;
 using ui::EntryBox;
@@ -271,10 +272,13 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("ピカリンについて"));
-            QCOMPARE(box->text(), QStringLiteral("ピカリン Ver1.2\n"
-                                                 "ピカリン開発チーム 2026,12,13\n"
-                                                 "pikarin@example.com\n"
-                                                 "pikarin-team@example.org"));
+            // The release date of the build, 2026-12-13, written 2026,12,13.
+            const QString date = QStringLiteral(PIKARIN_RELEASE_DATE).replace(u'-', u',');
+            QCOMPARE(box->text(), QStringLiteral("ピカリン Ver" PIKARIN_VERSION "\n"
+                                                 "ピカリン開発チーム ") +
+                                      date +
+                                      QStringLiteral("\npikarin@example.com\n"
+                                                     "pikarin-team@example.org"));
             QCOMPARE(box->icon(), QMessageBox::Information);
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             QCOMPARE(box->buttons().size(), 1);

@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoArguments", {}, Action::Start, ""},
         ParseCase{"Help", {"--help"}, Action::ShowHelp, "使い方: pikarin [フォルダー]"},
         ParseCase{"ShortHelp", {"-h"}, Action::ShowHelp, "~/.local/share/pikarin/"},
+        ParseCase{"HelpListsTheOptions",
+                  {"--help"},
+                  Action::ShowHelp,
+                  "オプション:\n"
+                  "  -h, --help     この説明を表示して終了します。\n"
+                  "  -v, --version  バージョンを表示して終了します。\n"},
         ParseCase{"HelpWinsOverAFolder", {"list", "--help"}, Action::ShowHelp, "使い方"},
         ParseCase{
             "Version", {"--version"}, Action::ShowVersion, "バージョン " PIKARIN_VERSION "\n"},
