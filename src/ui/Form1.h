@@ -46,16 +46,16 @@ private:
     QLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
 
     QWidget* client_;
-    EntryBox* Text1;
-    QLabel* Label5;
-    QLabel* Label4;
-    QLabel* Label3;
-    QLabel* Label2;
-    QLabel* Label1;
-    QMenu* File0;
-    QAction* File1;
-    QMenu* Help0;
-    QAction* Help1;
+    EntryBox* Text1;  // the entry box: the digits typed so far
+    QLabel* Label5;   // the list's title, at the top
+    QLabel* Label4;   // the counter: which digit from the right comes next
+    QLabel* Label3;   // "下", before the counter
+    QLabel* Label2;   // "桁をボックスに入力して下さい", after the counter
+    QLabel* Label1;   // the list: one entry a line
+    QMenu* File0;     // the ﾌｧｲﾙ menu
+    QAction* File1;   // 終了: ends the program
+    QMenu* Help0;     // the ﾍﾙﾌﾟ menu
+    QAction* Help1;   // バージョン情報: the About box
 
     DigitMatcher matcher{*this};
 };
