@@ -6,14 +6,12 @@
 #include <QTest>
 #include <memory>
 
-#include "ModalTestSupport.h"
+#include "ClipboardGuard.h"
+#include "ModalWatchdog.h"
 #include "SoundTestSupport.h"
 #include "announce/WinAnnouncement.h"
 #include "runtime/Strings.h"
 
-using modaltest::ClipboardGuard;
-using modaltest::Watchdog;
-using modaltest::WhenModalShown;
 using soundtest::DiskCapture;
 using soundtest::FindWhole;
 using soundtest::Samples;
@@ -31,15 +29,19 @@ private:
     // Announces prize over owner and presses Enter in the dialog.
     Seen Announce(const std::u16string& prize, QWidget* owner) {
         Seen seen;
-        WhenModalShown([&](QDialog* dialog) {
+        watchdog_.ExpectModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog == nullptr) return;
             seen.dialog = dialog;
             seen.label2 = dialog->findChild<QLabel*>("Label2")->text();
             seen.clipboard = QApplication::clipboard()->text();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
-        Watchdog watchdog;
         AnnounceWin(prize, owner);
-        if (watchdog.fired()) seen.dialog = nullptr;
+        if (!watchdog_.expectedSeen()) {
+            watchdog_.ExpectModal({});
+            seen.dialog = nullptr;
+        }
         return seen;
     }
 
@@ -48,6 +50,7 @@ private:
         return soundtest::Sawtooth(soundtest::SampleRate / 4, 1000 + 1000 * index, 13 + index, 97);
     }
 
+    ModalWatchdog watchdog_;
     std::unique_ptr<DiskCapture> capture_;
     std::unique_ptr<QWidget> owner_;
 
@@ -61,6 +64,8 @@ private slots:
         owner_->show();
         QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
     }
+
+    void cleanup() { watchdog_.VerifyNoneUnexpected(); }
 
     void cleanupTestCase() {
         owner_.reset();
