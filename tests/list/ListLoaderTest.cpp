@@ -147,7 +147,8 @@ TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
     const std::string message = error->message();
-    EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
+    EXPECT_NE(message.find("「pikarin.dat」が空です。"), std::string::npos) << message;
+    EXPECT_NE(message.find("1 行目に題名を"), std::string::npos) << message;
 }
 
 TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {

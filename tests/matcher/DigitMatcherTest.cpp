@@ -70,6 +70,18 @@ const std::vector<std::string> ThirdAndFirst{"三等 56", "一等 123456"};
 INSTANTIATE_TEST_SUITE_P(
     Keys, Outcomes,
     testing::Values(
+        // The two ends of the digits: a number holding 0 or 9 must be able to win.
+        OutcomeCase{
+            "ZeroIsADigit",
+            {"二等 5037"},
+            "7305",
+            {"counter:2", "entry:7", "counter:3", "entry:37", "counter:4", "entry:037", "counter:5",
+             "entry:5037", "win:二等 box=5037 counter=5", "entry:", "counter:1"}},
+        OutcomeCase{"NineIsADigit",
+                    {"三等 90"},
+                    "09",
+                    {"counter:2", "entry:0", "counter:3", "entry:90", "win:三等 box=90 counter=3",
+                     "entry:", "counter:1"}},
         OutcomeCase{"PartialMatchesGrowToTheLeft",
                     {"一等 123456"},
                     "654",
@@ -204,7 +216,7 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
     };
     const std::vector<std::string> prefixes{"一等 ",  "二等 ", "三等 ", "四等 ", "特別賞 ", "1等 ",
                                             "三等　", "三等",  "",      "x y ",  " "};
-    const std::vector<std::string> keys{"1", "2", "3", "1", "2", "3", "4", "a"};
+    const std::vector<std::string> keys{"0", "1", "9", "0", "1", "9", "4", "a"};
 
     for (int list = 0; list < 300; ++list) {
         std::vector<std::string> entries;
@@ -213,7 +225,7 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
         for (int i = 0; i < count; ++i) {
             std::string digits;
             int length = std::uniform_int_distribution<int>(0, 5)(random);
-            for (int d = 0; d < length; ++d) digits += pick({"1", "2", "3"});
+            for (int d = 0; d < length; ++d) digits += pick({"0", "1", "9"});
             entries.push_back(pick(prefixes) + digits);
             wideEntries.push_back(FromUtf8(entries.back()));
         }
