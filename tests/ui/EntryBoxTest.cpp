@@ -66,6 +66,8 @@ private slots:
             << one(Qt::Key_A, ctrl, "\x01") << false << QList<int>{1} << "12";
         QTest::newRow("Ctrl+V with a plain letter text")
             << one(Qt::Key_V, ctrl, "v") << false << QList<int>{22} << "12";
+        QTest::newRow("Ctrl+Space, often the input-method toggle, is no character")
+            << one(Qt::Key_Space, ctrl, " ") << false << QList<int>{} << "12";
         QTest::newRow("Ctrl+Z without text")
             << one(Qt::Key_Z, ctrl, "") << false << QList<int>{26} << "12";
         QTest::newRow("full-width digit is a signed 16-bit code")
@@ -182,7 +184,10 @@ private slots:
         QCOMPARE(box.text(), after);
     }
 
-    void deletingFromLongProgramTextDoesNotCutIt() {
+    // Deleting from program text longer than 6 neither cuts it nor lets a
+    // paste grow it back: the limit follows the text down to 6.
+    void deletingFromLongProgramTextDoesNotCutItNorLetAPasteGrowIt() {
+        ClipboardGuard clipboard;
         QWidget window;
         EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
         window.show();
@@ -191,6 +196,12 @@ private slots:
         box.setCursorPosition(0);
         QTest::keyClick(&box, Qt::Key_Delete);
         QCOMPARE(box.text(), QStringLiteral("2345678"));
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.text(), QStringLiteral("345678"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+        box.setCursorPosition(6);
+        box.paste();
+        QCOMPARE(box.text(), QStringLiteral("345678"));
     }
 };
 

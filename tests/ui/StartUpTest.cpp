@@ -116,6 +116,25 @@ TEST_F(DataFolders, SearchesTheWorkingFolderThenXdgDataFoldersThenBesideTheProgr
     EXPECT_EQ(ui::InstalledExampleFolder(), besideProgram);
 }
 
+// One folder reached in several ways: XDG_DATA_HOME also in XDG_DATA_DIRS,
+// a folder named twice or with a trailing slash, the working folder itself.
+TEST_F(DataFolders, AFolderReachedTwiceIsSearchedAndNamedOnce) {
+    ScopedEnvironment home("XDG_DATA_HOME", Folder(Dirs1()).toStdString() + "/");
+    ScopedEnvironment dirs("XDG_DATA_DIRS", (Folder(Dirs1()) + ':' + Folder(Dirs2()) + ':' +
+                                             Folder(Dirs1()) + "/:" + Folder(Dirs2()))
+                                                .toStdString());
+    std::filesystem::create_directories(Dirs2() / "pikarin");
+    ScopedWorkingFolder working(Dirs2() / "pikarin");
+    const QStringList folders = ui::ListSearchFolders();
+    EXPECT_EQ(folders.count(Folder(Dirs1() / "pikarin")), 1) << folders.join(' ').toStdString();
+    EXPECT_EQ(folders.count(Folder(Dirs2() / "pikarin")), 1) << folders.join(' ').toStdString();
+    const QString text = QString::fromUtf8(ui::ListNotFoundError(folders).message());
+    for (const auto& folder : {Dirs1(), Dirs2()}) {
+        EXPECT_EQ(text.count(QStringLiteral("  ") + Folder(folder / "pikarin") + '\n'), 1)
+            << text.toStdString();
+    }
+}
+
 TEST_F(DataFolders, FindsTheFirstFolderThatHoldsTheList) {
     const QStringList folders = ui::ListSearchFolders();
     EXPECT_EQ(ui::FindListFolder(folders), std::nullopt);
