@@ -281,6 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::filesystem::path& file) {
                                       std::filesystem::create_symlink("/dev/zero", file);
                                   }},
+                    // A playable sound past 64 MB, sparse so that it costs no disk.
+                    UnplayableRow{"over_64_MB", "huge.wav", std::nullopt,
+                                  [](const std::filesystem::path& file) {
+                                      WriteWav(file, Sawtooth(SampleRate / 4, 1000, 10, 90));
+                                      std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
+                                  }},
                     UnplayableRow{"folder", "folder.wav", std::nullopt,
                                   [](const std::filesystem::path& file) {
                                       std::filesystem::create_directory(file);
@@ -348,6 +354,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   // clock.
                                   std::filesystem::last_write_time(
                                       file, written + std::chrono::seconds(1));
+                              },
+                              true},
+                    // As cp -p or a restore leaves it: only the inode tells.
+                    ChangeRow{"renamed_in_place_with_the_old_size_and_time",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  const std::filesystem::path next = file.string() + ".new";
+                                  WriteWav(next, replacement);
+                                  std::filesystem::last_write_time(
+                                      next, std::filesystem::last_write_time(file));
+                                  std::filesystem::rename(next, file);
+                              },
+                              true},
+                    // Only the nanoseconds of the time tell.
+                    ChangeRow{"rewritten_within_the_same_second",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  using std::chrono::milliseconds;
+                                  const auto written = std::filesystem::last_write_time(file);
+                                  const auto second =
+                                      std::chrono::floor<std::chrono::seconds>(written);
+                                  WriteWav(file, replacement);
+                                  std::filesystem::last_write_time(
+                                      file, written - second >= milliseconds(500)
+                                                ? written - milliseconds(1)
+                                                : written + milliseconds(1));
                               },
                               true},
                     ChangeRow{"replaced_by_a_fifo",
