@@ -1,5 +1,5 @@
-# The two commands of the README: `make run` and `make test`; `make package`
-# builds the .deb.
+# The commands of the README: `make run`, `make test` (everything a clean
+# machine needs) and `make check` (the fast loop); `make package` builds the .deb.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_SANITIZE := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
-.PHONY: all deps deps-run build run test test-sanitizers fuzz package bench clean
+.PHONY: all deps deps-run build run check test test-sanitizers fuzz package bench clean
 
 all: build
 
@@ -29,10 +29,16 @@ build: deps-run
 run: build
 	cd examples && ../$(BUILD_DIR)/pikarin
 
-test: deps
+# The fast loop: builds and runs the suite once, installing nothing and
+# without the fuzz and sanitizer runs. `ctest -L unit` in the build folder
+# runs the tests without a window alone.
+check:
 	$(CONFIGURE) -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test: deps
+	$(MAKE) check
 	$(MAKE) fuzz
 	$(MAKE) test-sanitizers
 

@@ -15,25 +15,13 @@
 #include <string>
 
 #include "list/ListLoader.h"
-#include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kGigabyte = std::size_t(1) << 30;
-
-class Silent : public MatcherOutput, public ListDisplay {
-public:
-    void SetEntryText(const std::u16string&) override {}
-    void SetCounterText(const std::u16string&) override {}
-    void PlayBeep() override {}
-    void PlaySoundFile(std::u16string&) override {}
-    void AnnounceWin(const std::u16string&) override {}
-    void SetTitle(const std::u16string&) override {}
-    void SetList(const std::u16string&) override {}
-};
+constexpr std::size_t Gigabyte = std::size_t(1) << 30;
 
 // Writes head, then unit again and again up to size bytes.
 void WriteFile(const fs::path& file, const std::string& head, const std::string& unit,
@@ -60,12 +48,11 @@ Result LoadInChild(const fs::path& folder) {
     const pid_t child = fork();
     if (child == 0) {
         fs::current_path(folder);
-        Silent silent;
-        DigitMatcher matcher(silent);
         const auto start = std::chrono::steady_clock::now();
         int status = 0;
         try {
-            LoadWinningList(matcher, silent);
+            const WinningList list = LoadWinningList();
+            (void)list;
         } catch (const runtime::RuntimeError&) {
             status = 1;
         }
@@ -108,17 +95,17 @@ int main(int argc, char** argv) {
     Report("example list", example, example.peakKilobytes);
 
     // 一等 123456 CR LF in Shift_JIS, after a title.
-    WriteFile(list, "title\r\n", "\x88\xEA\x93\x99 123456\r\n", kGigabyte);
+    WriteFile(list, "title\r\n", "\x88\xEA\x93\x99 123456\r\n", Gigabyte);
     Report("1 GB of short entries", LoadInChild(folder), example.peakKilobytes);
 
-    WriteFile(list, "", "x", kGigabyte);
+    WriteFile(list, "", "x", Gigabyte);
     Report("1 GB one-line file", LoadInChild(folder), example.peakKilobytes);
 
-    WriteFile(list, "\"", "x", kGigabyte);
+    WriteFile(list, "\"", "x", Gigabyte);
     Report("1 GB title in an unclosed quote", LoadInChild(folder), example.peakKilobytes);
 
     // Blank lines hold no record, so this one is read to its end.
-    WriteFile(list, "", "\r\n", kGigabyte);
+    WriteFile(list, "", "\r\n", Gigabyte);
     Report("1 GB of blank lines", LoadInChild(folder), example.peakKilobytes);
 
     fs::remove_all(folder);

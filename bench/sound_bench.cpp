@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRate = 44100;
-constexpr std::size_t kDeviceLagFrames = 4096;
+constexpr int SampleRate = 44100;
+constexpr std::size_t DeviceLagFrames = 4096;
 
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -27,15 +27,15 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 // Half a second of a 16-bit stereo square wave at 441 Hz.
 void WriteTone(const fs::path& file) {
-    const std::uint32_t frames = kRate / 2;
+    const std::uint32_t frames = SampleRate / 2;
     std::string bytes = "RIFF";
     PutLittleEndian(bytes, 36 + frames * 4, 4);
     bytes += "WAVEfmt ";
     for (auto [value, size] : {std::pair{16u, 4},
                                {1u, 2},
                                {2u, 2},
-                               {std::uint32_t(kRate), 4},
-                               {std::uint32_t(kRate * 4), 4},
+                               {std::uint32_t(SampleRate), 4},
+                               {std::uint32_t(SampleRate * 4), 4},
                                {4u, 2},
                                {16u, 2}}) {
         PutLittleEndian(bytes, value, size);
@@ -121,7 +121,7 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     for (auto _ : state) {
         // An unplayable name ends what is playing; wait until that is in the output.
         Module1::PlaySoundFile(Missing);
-        WaitForFrames(TheSetup->Frames() + kDeviceLagFrames);
+        WaitForFrames(TheSetup->Frames() + DeviceLagFrames);
         const std::size_t from = TheSetup->Frames();
 
         const auto start = std::chrono::steady_clock::now();

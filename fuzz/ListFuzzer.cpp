@@ -19,17 +19,15 @@
 
 namespace {
 
-class Recorder : public MatcherOutput, public ListDisplay {
+class Recorder : public MatcherOutput {
 public:
     void SetEntryText(const std::u16string& text) override { entryText = text; }
     void SetCounterText(const std::u16string&) override {}
     void PlayBeep() override {}
-    void PlaySoundFile(std::u16string& SoundFile) override { sounds.push_back(SoundFile); }
+    void PlaySoundFile(const std::u16string& SoundFile) override { sounds.push_back(SoundFile); }
     void AnnounceWin(const std::u16string& PrizeName) override { wins.push_back(PrizeName); }
-    void SetTitle(const std::u16string& text) override { title = text; }
-    void SetList(const std::u16string& text) override { list = text; }
 
-    std::u16string entryText, title, list;
+    std::u16string entryText;
     std::vector<std::u16string> sounds, wins;
 };
 
@@ -82,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Recorder recorder;
     DigitMatcher matcher(recorder);
     std::string error;
+    WinningList list;
     try {
-        LoadWinningList(matcher, recorder);
+        list = LoadWinningList();
+        matcher.LoadEntries(list.Entries);
     } catch (const runtime::RuntimeError& raised) {
         error = ErrorName(raised.kind());
     }
@@ -92,20 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "load error '" + error + "', expected '" + expected.error + "'");
     if (!error.empty()) return 0;
 
-    Expect(recorder.title == expected.title, "title " + runtime::ToUtf8(recorder.title));
-    Expect(matcher.TousenSu == static_cast<int>(expected.entries.size()), "TousenSu");
-    Expect(matcher.CandidateCount == matcher.TousenSu && matcher.DigitPos == 1 &&
-               matcher.MatchState == 0,
+    Expect(list.Title == expected.title, "title " + runtime::ToUtf8(list.Title));
+    Expect(list.Entries == expected.entries, "entries");
+    Expect(matcher.tousenSu() == static_cast<int>(expected.entries.size()), "TousenSu");
+    Expect(matcher.candidateCount() == matcher.tousenSu() && matcher.digitPos() == 1 &&
+               matcher.matchState() == MatchResult::NothingMatched,
            "start state");
     std::u16string listText;
     for (std::size_t i = 0; i < expected.entries.size(); ++i) {
         const int slot = static_cast<int>(i) + 1;
-        Expect(matcher.MasterEntries[slot] == expected.entries[i] &&
-                   matcher.Candidates[slot] == expected.entries[i],
+        Expect(matcher.masterEntry(slot) == expected.entries[i] &&
+                   matcher.candidate(slot) == expected.entries[i],
                "entry " + std::to_string(slot));
         listText += expected.entries[i] + u"\r\n";
     }
-    Expect(recorder.list == listText, "list text");
+    Expect(ListText(list) == listText, "list text");
 
     reference::Matcher model(expected.entries);
     for (const char key : keys) {
@@ -115,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         matcher.HandleKey(KeyAscii);
         const reference::Matcher::Outcome outcome = model.Key(static_cast<unsigned char>(key));
         Expect(KeyAscii == 0, "KeyAscii");
-        Expect(matcher.TypedDigits == model.typed() && recorder.entryText == model.typed(),
+        Expect(matcher.typedDigits() == model.typed() && recorder.entryText == model.typed(),
                "typed digits");
-        Expect(matcher.DigitPos == static_cast<int>(model.typed().size()) + 1, "DigitPos");
+        Expect(matcher.digitPos() == static_cast<int>(model.typed().size()) + 1, "DigitPos");
         using Outcome = reference::Matcher::Outcome;
         Expect(recorder.wins == (outcome.kind == Outcome::Win
                                      ? std::vector<std::u16string>{outcome.prize}

@@ -14,27 +14,22 @@
 #include <QRect>
 #include <QShowEvent>
 
-#include "runtime/FormFonts.h"
-#include "runtime/FormLabel.h"
-#include "runtime/FormUnits.h"
-#include "runtime/WindowTitle.h"
+#include "announce/Geometry.h"
+#include "forms/FormFonts.h"
+#include "forms/FormLabel.h"
+#include "forms/WindowTitle.h"
 
 namespace {
 
-using runtime::GothicFont;
-using runtime::MinchoFont;
-using runtime::TwipsRect;
-using runtime::TwipsToPixels;
-
-constexpr int kClientWidth = 2775;
-constexpr int kClientHeight = 2790;
-constexpr TwipsRect kCommand1 = {720, 2040, 1335, 495};
-constexpr TwipsRect kLabel2 = {720, 1200, 1335, 615};
-constexpr TwipsRect kLabel1 = {0, 240, 2775, 735};
+using forms::GothicFont;
+using forms::MinchoFont;
+using forms::TwipsRect;
+using forms::TwipsToPixels;
+namespace layout = announce::layout;
 
 // A window manager draws no border around a window without a title bar, so
 // the fixed dialog frame is drawn here, around the client area.
-constexpr int kFrameWidth = 3;
+constexpr int FrameWidth = 3;
 
 // The dialog is an alert to screen readers, so that its opening is announced.
 QAccessibleInterface* AccessibleForm2(const QString& className, QObject* object) {
@@ -50,16 +45,16 @@ Form2::Form2(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
-    runtime::KeepExactTitle(this);
+    forms::KeepExactTitle(this);
     static const bool accessibleAsAlert = (QAccessible::installFactory(AccessibleForm2), true);
     (void)accessibleAsAlert;
     setAccessibleName(QStringLiteral("大当たり"));
-    const QRect client = TwipsToPixels(TwipsRect{0, 0, kClientWidth, kClientHeight});
-    setFixedSize(client.width() + 2 * kFrameWidth, client.height() + 2 * kFrameWidth);
+    const QRect client = TwipsToPixels(TwipsRect{0, 0, layout::ClientWidth, layout::ClientHeight});
+    setFixedSize(client.width() + 2 * FrameWidth, client.height() + 2 * FrameWidth);
 
     clientArea_ = new QWidget(this);
     clientArea_->setObjectName(QStringLiteral("ClientArea"));
-    clientArea_->setGeometry(client.translated(kFrameWidth, kFrameWidth));
+    clientArea_->setGeometry(client.translated(FrameWidth, FrameWidth));
     QPalette black = clientArea_->palette();
     black.setColor(QPalette::Window, Qt::black);
     clientArea_->setPalette(black);
@@ -67,13 +62,13 @@ Form2::Form2(QWidget* owner)
 
     Command1 = new QPushButton(QStringLiteral("OK"), clientArea_);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsToPixels(kCommand1));
+    Command1->setGeometry(TwipsToPixels(layout::Command1));
     Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
-    Label2 = new runtime::FormLabel(clientArea_);
+    Label2 = new forms::FormLabel(clientArea_);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsToPixels(kLabel2));
+    Label2->setGeometry(TwipsToPixels(layout::Label2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -82,10 +77,10 @@ Form2::Form2(QWidget* owner)
     Label2->setPalette(white);
     Label2->setAutoFillBackground(true);
 
-    Label1 = new runtime::FormLabel(clientArea_);
+    Label1 = new forms::FormLabel(clientArea_);
     Label1->setText(QStringLiteral("大当たり"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsToPixels(kLabel1));
+    Label1->setGeometry(TwipsToPixels(layout::Label1));
     Label1->setFont(MinchoFont(36, QFont::Bold));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette red = Label1->palette();

@@ -27,8 +27,8 @@ private:
     void CentreOnOwner();
 
     QWidget* clientArea_;
-    QPushButton* Command1;
-    QLabel* Label2;
-    QLabel* Label1;
-    QString ClipText;
+    QPushButton* Command1;  // OK: closes the dialog
+    QLabel* Label2;         // the prize name, from the clipboard
+    QLabel* Label1;         // the heading 大当たり
+    QString ClipText;       // what the clipboard held at the last showing
 };

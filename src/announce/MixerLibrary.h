@@ -8,14 +8,15 @@
 
 namespace announce {
 
-inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+inline constexpr const char* SdlLibraryName = "libSDL2-2.0.so.0";
+inline constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
 
 class MixerLibrary {
 public:
     // Throws runtime::RuntimeError (LibraryBinding) naming the library or the
     // entry point that could not be bound.
-    MixerLibrary(const char* sdlLibrary = kSdlLibrary, const char* mixerLibrary = kMixerLibrary);
+    MixerLibrary(const char* sdlLibrary = SdlLibraryName,
+                 const char* mixerLibrary = MixerLibraryName);
     MixerLibrary(const MixerLibrary&) = delete;
     MixerLibrary& operator=(const MixerLibrary&) = delete;
 

@@ -167,7 +167,9 @@ Player& ThePlayer() {
 
 }  // namespace
 
-void PlaySoundFile(std::u16string& SoundFile) { ThePlayer().Play(runtime::ToUtf8(SoundFile)); }
+void PlaySoundFile(const std::u16string& SoundFile) {
+    ThePlayer().Play(runtime::ToUtf8(SoundFile));
+}
 
 std::u16string PrizeSound(const std::u16string& PrizeName) {
     struct Row {

@@ -16,13 +16,12 @@ QPointer<Form2> TheForm2;
 
 }  // namespace
 
-void AnnounceWin(const std::u16string& PrizeName, std::u16string& SoundFile, QWidget* owner) {
+void AnnounceWin(const std::u16string& PrizeName, QWidget* owner) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(PrizeName));
 
-    SoundFile = Module1::PrizeSound(PrizeName);
-    Module1::PlaySoundFile(SoundFile);
+    Module1::PlaySoundFile(Module1::PrizeSound(PrizeName));
 
     if (TheForm2 == nullptr) {
         TheForm2 = new Form2(owner);

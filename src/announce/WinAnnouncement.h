@@ -6,7 +6,6 @@
 
 class QWidget;
 
-// Returns once the user has dismissed the dialog. SoundFile is set to the
-// prize's sound. The dialog is created at the first win and kept; it is
-// centred on owner.
-void AnnounceWin(const std::u16string& PrizeName, std::u16string& SoundFile, QWidget* owner);
+// Returns once the user has dismissed the dialog. The dialog is created at
+// the first win and kept; it is centred on owner.
+void AnnounceWin(const std::u16string& PrizeName, QWidget* owner);

@@ -1,6 +1,5 @@
 #include "list/ListLoader.h"
 
-#include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
 
@@ -38,7 +37,13 @@ std::u16string ReadRecord(runtime::SequentialFile& file, int entryNumber) {
 
 }  // namespace
 
-void LoadWinningList(DigitMatcher& matcher, ListDisplay& display) {
+std::u16string ListText(const WinningList& list) {
+    std::u16string text;
+    for (const std::u16string& entry : list.Entries) text += entry + u"\r\n";
+    return text;
+}
+
+WinningList LoadWinningList() {
     auto file = runtime::SequentialFile::OpenForInput(ListFileName);
     if (file.AtEnd()) {
         throw RuntimeError(ErrorKind::InputPastEndOfFile,
@@ -46,30 +51,21 @@ void LoadWinningList(DigitMatcher& matcher, ListDisplay& display) {
                                "\n\n1 行目に題名を、2 行目からは 1 行に 1 件ずつ当選番号を書いて"
                                "ください（例: 一等 123456）。");
     }
-    display.SetTitle(ReadRecord(file, 0));
-
-    std::u16string listText;
-    matcher.ScanIndex = 0;
+    WinningList list;
+    list.Title = ReadRecord(file, 0);
     while (!file.AtEnd()) {
-        matcher.ScanIndex = matcher.ScanIndex + 1;
-        std::u16string record = ReadRecord(file, matcher.ScanIndex);
-        if (matcher.ScanIndex > EntryTable::LastSlot) {
+        const int entryNumber = static_cast<int>(list.Entries.size()) + 1;
+        std::u16string record = ReadRecord(file, entryNumber);
+        if (list.Entries.size() == MostEntries) {
             throw RuntimeError(
                 ErrorKind::SubscriptOutOfRange,
-                WhereAndRecord(file, matcher.ScanIndex) +
+                WhereAndRecord(file, entryNumber) +
                     "は読み込めません。当選番号は 12 件までです。\n作業フォルダー: " +
                     file.folder() +
                     "\n\n余分な行を消してください。行末の , も次の記録を始めるので、"
                     "消してください。");
         }
-        matcher.MasterEntries[matcher.ScanIndex] = record;
-        matcher.Candidates[matcher.ScanIndex] = record;
-        matcher.TousenSu = matcher.ScanIndex;
-        listText += record + u"\r\n";
+        list.Entries.push_back(std::move(record));
     }
-    display.SetList(listText);
-
-    matcher.DigitPos = 1;
-    matcher.MatchState = 0;
-    matcher.CandidateCount = matcher.TousenSu;
+    return list;
 }

@@ -1,23 +1,28 @@
 // Loads the winning-number list, pikarin.dat in the working folder, once at
-// start-up: record 1 is the title, every further record one entry. The
-// entries go into the matcher's tables, which are left in their start state;
-// the title and the list text go to the window through ListDisplay.
+// start-up: record 1 is the title, every further record one entry. The file
+// is read one record at a time and the first error stops the reading, so a
+// huge file costs no more than its first records. The result is a plain
+// value: the window shows it and hands the entries to the matcher.
 #pragma once
 
+#include <cstddef>
 #include <string>
-
-class DigitMatcher;
-
-class ListDisplay {
-public:
-    virtual ~ListDisplay() = default;
-    virtual void SetTitle(const std::u16string& title) = 0;
-    // Every entry followed by CR LF, in file order.
-    virtual void SetList(const std::u16string& listText) = 0;
-};
+#include <vector>
 
 inline constexpr const char* ListFileName = "pikarin.dat";
 
+// A list holds at most this many entries.
+inline constexpr std::size_t MostEntries = 12;
+
+struct WinningList {
+    std::u16string Title;
+    // In file order, at most MostEntries.
+    std::vector<std::u16string> Entries;
+};
+
+// The text the window's list shows: every entry followed by CR LF.
+std::u16string ListText(const WinningList& list);
+
 // Raises the run-time error for a missing, unreadable, special or empty file,
 // for a thirteenth entry and for a title or entry longer than 255 characters.
-void LoadWinningList(DigitMatcher& matcher, ListDisplay& display);
+WinningList LoadWinningList();

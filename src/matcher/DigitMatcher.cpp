@@ -2,87 +2,100 @@
 
 #include "runtime/Strings.h"
 
+using runtime::Byte;
 using runtime::DecimalText;
 using runtime::Len;
 using runtime::Mid;
 
 namespace {
-enum : int { NothingMatched = 0, Matched = 1, Won = 2 };
 constexpr std::int16_t CodeOfZero = 48, CodeOfNine = 57;
 }  // namespace
 
+void DigitMatcher::LoadEntries(const std::vector<std::u16string>& entries) {
+    for (int slot = 1; slot <= EntryTable::LastSlot; ++slot) MasterEntries[slot].clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        MasterEntries[static_cast<long long>(i) + 1] = entries[i];
+    }
+    TousenSu = static_cast<long long>(entries.size());
+    StartOver();
+}
+
 void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
+    const std::int16_t key = KeyAscii;
+    KeyAscii = 0;
     output_.SetCounterText(DecimalText(DigitPos + 1));
 
-    if (KeyAscii >= CodeOfZero && KeyAscii <= CodeOfNine) {
-        KeyChar = runtime::Chr(KeyAscii);
-        ScanCandidates(KeyAscii);
-        if (MatchState != Won) ShowTypedDigits(KeyAscii);
+    Byte SurvivorCount = 0;
+    if (key >= CodeOfZero && key <= CodeOfNine) {
+        const std::u16string KeyChar = runtime::Chr(key);
+        SurvivorCount = ScanCandidates(KeyChar);
+        if (MatchState != MatchResult::Won) ShowTypedDigits(KeyChar);
     } else {
-        KeyAscii = 0;
         output_.PlayBeep();
     }
 
     switch (MatchState) {
-        case Won:
-            Reset(KeyAscii);
+        case MatchResult::Won:
+            Reset();
             break;
-        case NothingMatched:
+        case MatchResult::NothingMatched:
             SoundFile = u"chi.wav";
             output_.PlaySoundFile(SoundFile);
-            Reset(KeyAscii);
+            Reset();
             break;
-        default:
+        case MatchResult::Matched:
             CandidateCount = SurvivorCount;
-            MatchState = NothingMatched;
-            SurvivorCount = 0;
+            MatchState = MatchResult::NothingMatched;
             DigitPos = DigitPos + 1;
             break;
     }
 }
 
-void DigitMatcher::ScanCandidates(std::int16_t& KeyAscii) {
-    for (ScanIndex = 1; ScanIndex <= CandidateCount; ScanIndex = ScanIndex + 1) {
-        EntryLength = Len(Candidates[ScanIndex]);
+Byte DigitMatcher::ScanCandidates(const std::u16string& KeyChar) {
+    Byte SurvivorCount = 0;
+    for (Byte ScanIndex = 1; ScanIndex <= CandidateCount; ScanIndex = ScanIndex + 1) {
+        const Byte EntryLength = Len(Candidates[ScanIndex]);
         // An entry needs a character at this distance and one before it (its
         // blank) to match; an empty or digits-only entry drops out instead.
         if (EntryLength <= DigitPos) continue;
-        CharPos = EntryLength - DigitPos + 1;
+        const Byte CharPos = EntryLength - DigitPos + 1;
         if (Mid(Candidates[ScanIndex], CharPos, 1) != KeyChar) continue;
 
-        MatchState = Matched;
+        MatchState = MatchResult::Matched;
         SurvivorCount = SurvivorCount + 1;
         Candidates[SurvivorCount] = std::u16string(Candidates[ScanIndex]);
         if (Mid(Candidates[SurvivorCount], CharPos - 1, 1) == u" ") {
-            Win(KeyAscii);
-            return;
+            Win(KeyChar, SurvivorCount);
+            break;
         }
     }
+    return SurvivorCount;
 }
 
-void DigitMatcher::ShowTypedDigits(std::int16_t& KeyAscii) {
+void DigitMatcher::ShowTypedDigits(const std::u16string& KeyChar) {
     TypedDigits = KeyChar + TypedDigits;
-    KeyAscii = 0;
     output_.SetEntryText(TypedDigits);
 }
 
-void DigitMatcher::Win(std::int16_t& KeyAscii) {
-    ShowTypedDigits(KeyAscii);
-    PrizeName = runtime::Left(Candidates[SurvivorCount], 2);
+void DigitMatcher::Win(const std::u16string& KeyChar, Byte slot) {
+    ShowTypedDigits(KeyChar);
+    PrizeName = runtime::Left(Candidates[slot], 2);
     output_.AnnounceWin(PrizeName);
-    MatchState = Won;
+    MatchState = MatchResult::Won;
 }
 
-void DigitMatcher::Reset(std::int16_t& KeyAscii) {
-    KeyAscii = 0;
+void DigitMatcher::Reset() {
     output_.SetEntryText(u"");
-    for (ScanIndex = 1; ScanIndex <= TousenSu; ScanIndex = ScanIndex + 1) {
+    StartOver();
+    output_.SetCounterText(u"1");
+}
+
+void DigitMatcher::StartOver() {
+    for (Byte ScanIndex = 1; ScanIndex <= TousenSu; ScanIndex = ScanIndex + 1) {
         Candidates[ScanIndex] = MasterEntries[ScanIndex];
     }
     DigitPos = 1;
-    MatchState = NothingMatched;
+    MatchState = MatchResult::NothingMatched;
     CandidateCount = TousenSu;
-    SurvivorCount = 0;
-    output_.SetCounterText(u"1");
     TypedDigits.clear();
 }

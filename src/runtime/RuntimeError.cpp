@@ -25,10 +25,6 @@ KindInfo InfoOf(ErrorKind kind) {
             return {75, "ファイルを読み込めません。"};
         case ErrorKind::DeviceIO:
             return {57, "デバイス I/O エラーです。"};
-        case ErrorKind::Clipboard:
-            return {521, "クリップボードを使えません。"};
-        case ErrorKind::Window:
-            return {7, "ウィンドウを表示できません。"};
         case ErrorKind::LibraryBinding:
             return {48, "ライブラリを読み込めません。"};
     }

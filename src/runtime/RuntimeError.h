@@ -16,8 +16,6 @@ enum class ErrorKind {
     InputPastEndOfFile,
     FileAccess,
     DeviceIO,
-    Clipboard,
-    Window,
     LibraryBinding,
 };
 

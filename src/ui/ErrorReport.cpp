@@ -55,14 +55,9 @@ void EndWithError(const std::exception& error) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        EndWithError(error);
-    } catch (...) {
-        EndWithError(std::runtime_error("予期しないエラーが発生しました。"));
-    }
-    return true;
+    bool result = true;
+    RunGuarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
 }
 
 }  // namespace ui

@@ -1,13 +1,15 @@
 // The one place where a run-time error ends the program: the report box
 // titled "ピカリン", the same text on standard error, and a non-zero status.
-// Application::notify sends here every error of an event handler, StartForm1
-// every error of loading.
+// RunGuarded is that boundary: Application::notify runs every event handler
+// inside it, and main the start-up (finding the list folder, loading the list).
 #pragma once
 
 #include <QApplication>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 namespace ui {
 
@@ -27,6 +29,18 @@ void ReportError(const QString& text);
 
 // Reports the error and ends the program with a non-zero status.
 void EndWithError(const std::exception& error);
+
+// Runs body; an error it raises is reported and ends the program.
+template <typename Body>
+void RunGuarded(Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (const std::exception& error) {
+        EndWithError(error);
+    } catch (...) {
+        EndWithError(std::runtime_error("予期しないエラーが発生しました。"));
+    }
+}
 
 // The boundary around every event handler: no exception crosses Qt's event loop.
 class Application : public QApplication {

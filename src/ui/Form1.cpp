@@ -10,19 +10,19 @@
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
-#include "runtime/FormFonts.h"
-#include "runtime/FormLabel.h"
-#include "runtime/WindowTitle.h"
+#include "forms/FormFonts.h"
+#include "forms/FormLabel.h"
+#include "forms/WindowTitle.h"
+#include "list/ListLoader.h"
 #include "ui/EntryBox.h"
-#include "ui/ErrorReport.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
 
 namespace ui {
 namespace {
 
-using runtime::GothicFont;
-using runtime::MinchoFont;
+using forms::GothicFont;
+using forms::MinchoFont;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -43,7 +43,7 @@ void SetBorder(QLabel* label) { label->setFrameStyle(QFrame::Panel | QFrame::Sun
 
 std::u16string AboutText() {
     return u"ピカリン Ver" PIKARIN_VERSION u"\r"
-           u"ピカリン開発チーム 2026,12,13\r"
+           u"ピカリン開発チーム " PIKARIN_ABOUT_DATE u"\r"
            u"pikarin@example.com\r"
            u"pikarin-team@example.org";
 }
@@ -79,7 +79,7 @@ Form1::Form1() {
     Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsToPixels(layout::Text1));
-    Text1->setFont(runtime::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
+    Text1->setFont(forms::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Label5 = AddLabel("Label5", MinchoFont(12, QFont::Bold), Qt::AlignHCenter | Qt::AlignTop);
@@ -136,14 +136,19 @@ Form1::Form1() {
 }
 
 QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
-    auto* label = new runtime::FormLabel(client_);
+    auto* label = new forms::FormLabel(client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     label->setAlignment(alignment);
     return label;
 }
 
-void Form1::Form_Load() { LoadWinningList(matcher, *this); }
+void Form1::Form_Load() {
+    const WinningList list = LoadWinningList();
+    SetTitle(list.Title);
+    SetList(ListText(list));
+    matcher.LoadEntries(list.Entries);
+}
 
 void Form1::SetTitle(const std::u16string& title) {
     Label5->setText(ForDisplay(title));
@@ -172,11 +177,9 @@ void Form1::SetCounterText(const std::u16string& text) {
 
 void Form1::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
+void Form1::PlaySoundFile(const std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) {
-    ::AnnounceWin(PrizeName, matcher.SoundFile, this);
-}
+void Form1::AnnounceWin(const std::u16string& PrizeName) { ::AnnounceWin(PrizeName, this); }
 
 void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
 
@@ -186,19 +189,13 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    runtime::KeepExactTitle(&box);
+    forms::KeepExactTitle(&box);
     box.exec();
 }
 
 std::unique_ptr<Form1> StartForm1() {
     auto form = std::make_unique<Form1>();
-    try {
-        form->Form_Load();
-    } catch (const std::exception& error) {
-        form.reset();
-        ReportError(ReportText(error));
-        return nullptr;
-    }
+    form->Form_Load();
     const QRect screen = form->screen()->availableGeometry();
     form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(), screen));
     form->show();

@@ -1,7 +1,8 @@
-// The main window and the program's start. Form1 owns the one DigitMatcher;
-// it hands its load event to the list loader and every character typed into
-// Text1 to the matcher, and the two of them reach the controls back through
-// ListDisplay and MatcherOutput. The window itself decides nothing.
+// The main window and the program's start. Form1 owns the one DigitMatcher:
+// its load event shows the list the loader returns and hands the entries to
+// the matcher, every character typed into Text1 goes to the matcher, and the
+// matcher reaches the controls back through MatcherOutput. The window itself
+// decides nothing.
 #pragma once
 
 #include <QMainWindow>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
 
 class QAction;
@@ -20,7 +20,7 @@ namespace ui {
 
 class EntryBox;
 
-class Form1 : public QMainWindow, public MatcherOutput, public ListDisplay {
+class Form1 : public QMainWindow, public MatcherOutput {
     Q_OBJECT
 public:
     Form1();
@@ -28,16 +28,15 @@ public:
     // Loads the list; raises the run-time error of the loader.
     void Form_Load();
 
-    void SetTitle(const std::u16string& title) override;
-    void SetList(const std::u16string& listText) override;
+    void SetTitle(const std::u16string& title);
+    // Every entry followed by CR LF.
+    void SetList(const std::u16string& listText);
 
     void SetEntryText(const std::u16string& text) override;
     void SetCounterText(const std::u16string& text) override;
     void PlayBeep() override;
-    void PlaySoundFile(std::u16string& SoundFile) override;
+    void PlaySoundFile(const std::u16string& SoundFile) override;
     void AnnounceWin(const std::u16string& PrizeName) override;
-
-    DigitMatcher matcher{*this};
 
 private:
     void Text1_KeyPress(std::int16_t& KeyAscii);
@@ -47,21 +46,23 @@ private:
     QLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
 
     QWidget* client_;
-    EntryBox* Text1;
-    QLabel* Label5;
-    QLabel* Label4;
-    QLabel* Label3;
-    QLabel* Label2;
-    QLabel* Label1;
-    QMenu* File0;
-    QAction* File1;
-    QMenu* Help0;
-    QAction* Help1;
+    EntryBox* Text1;  // the entry box: the digits typed so far
+    QLabel* Label5;   // the list's title, at the top
+    QLabel* Label4;   // the counter: which digit from the right comes next
+    QLabel* Label3;   // "下", before the counter
+    QLabel* Label2;   // "桁をボックスに入力して下さい", after the counter
+    QLabel* Label1;   // the list: one entry a line
+    QMenu* File0;     // the ﾌｧｲﾙ menu
+    QAction* File1;   // 終了: ends the program
+    QMenu* Help0;     // the ﾍﾙﾌﾟ menu
+    QAction* Help1;   // バージョン情報: the About box
+
+    DigitMatcher matcher{*this};
 };
 
 // Creates Form1, runs Form_Load and shows the window centred on the screen
-// with the focus in Text1. An error in loading is reported, the window is
-// never shown, and the result is empty.
+// with the focus in Text1. An error in loading is raised before the window
+// is ever shown.
 std::unique_ptr<Form1> StartForm1();
 
 }  // namespace ui

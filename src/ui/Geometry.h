@@ -3,12 +3,12 @@
 // value of the window comes from this table through TwipsToPixels.
 #pragma once
 
-#include "runtime/FormUnits.h"
+#include "forms/FormUnits.h"
 
 namespace ui {
 
-using runtime::TwipsRect;
-using runtime::TwipsToPixels;
+using forms::TwipsRect;
+using forms::TwipsToPixels;
 
 namespace layout {
 

@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "list/ListLoader.h"
-#include "ui/ErrorReport.h"
 #include "ui/Version.h"
 
 namespace ui {
@@ -19,9 +19,46 @@ namespace {
 const QString ListFile = QString::fromLatin1(ListFileName);
 const QString DataSubfolder = QStringLiteral("pikarin");
 
+// The options, once: the parser takes them from here and --help lists them.
+struct OptionRow {
+    QStringList names;
+    QString description;
+};
+
+const OptionRow HelpOption{{QStringLiteral("h"), QStringLiteral("help")},
+                           QStringLiteral("この説明を表示して終了します。")};
+const OptionRow VersionOption{{QStringLiteral("v"), QStringLiteral("version")},
+                              QStringLiteral("バージョンを表示して終了します。")};
+const OptionRow* const Options[] = {&HelpOption, &VersionOption};
+const QString FolderArgument = QStringLiteral("フォルダー");
+
+QCommandLineOption ParserOption(const OptionRow& row) {
+    return QCommandLineOption(row.names, row.description);
+}
+
+// "-h, --help" for the names h and help.
+QString OptionNames(const OptionRow& row) {
+    QStringList shown;
+    for (const QString& name : row.names) {
+        shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
+QString OptionLines() {
+    qsizetype width = 0;
+    for (const OptionRow* row : Options) width = std::max(width, OptionNames(*row).size());
+    QString lines;
+    for (const OptionRow* row : Options) {
+        lines += QStringLiteral("  ") + OptionNames(*row).leftJustified(width + 2) +
+                 row->description + u'\n';
+    }
+    return lines;
+}
+
 QString HelpText(const QString& program) {
     return QStringLiteral(
-               "使い方: %1 [フォルダー]\n"
+               "使い方: %1 [%2]\n"
                "\n"
                "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
                "番号は下の桁から 1 桁ずつ入力します。\n"
@@ -35,10 +72,9 @@ QString HelpText(const QString& program) {
                "  4. インストール先の share/pikarin/\n"
                "効果音（chi.wav など）は pikarin.dat と同じフォルダーから読みます。\n"
                "\n"
-               "オプション:\n"
-               "  -h, --help     この説明を表示して終了します。\n"
-               "  -v, --version  バージョンを表示して終了します。\n")
-        .arg(program);
+               "オプション:\n")
+               .arg(program, FolderArgument) +
+           OptionLines();
 }
 
 QString Refusal(const QString& program, const QString& why) {
@@ -76,14 +112,11 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QString program =
         arguments.isEmpty() ? QStringLiteral("pikarin") : QFileInfo(arguments[0]).fileName();
     QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("この説明を表示して終了します。"));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("バージョンを表示して終了します。"));
+    const QCommandLineOption help = ParserOption(HelpOption);
+    const QCommandLineOption version = ParserOption(VersionOption);
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("フォルダー"),
-                                 QStringLiteral("pikarin.dat のあるフォルダー"));
+    parser.addPositionalArgument(FolderArgument, QStringLiteral("pikarin.dat のあるフォルダー"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -181,21 +214,16 @@ void SetApplicationIdentity() {
     (void)installed;
 }
 
-bool EnterListFolder(const QString& folder) {
+void EnterListFolder(const QString& folder) {
     const QStringList folders = folder.isEmpty() ? ListSearchFolders() : QStringList{Clean(folder)};
     const std::optional<QString> found = FindListFolder(folders);
-    if (!found) {
-        ReportError(ReportText(ListNotFoundError(folders)));
-        return false;
-    }
+    if (!found) throw ListNotFoundError(folders);
     if (!QDir::setCurrent(*found)) {
-        ReportError(ReportText(runtime::RuntimeError(
+        throw runtime::RuntimeError(
             runtime::ErrorKind::FileAccess,
             Utf8(QStringLiteral("フォルダー「%1」に移れません。読み取り権限を確かめてください。")
-                     .arg(*found)))));
-        return false;
+                     .arg(*found)));
     }
-    return true;
 }
 
 }  // namespace ui

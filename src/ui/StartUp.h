@@ -50,7 +50,7 @@ QString InstalledExampleFolder();
 void SetApplicationIdentity();
 
 // Finds the list folder (only folder, when given) and makes it the working
-// folder. Reports the error and returns false when there is none.
-bool EnterListFolder(const QString& folder);
+// folder. Raises the run-time error when there is none or it cannot be entered.
+void EnterListFolder(const QString& folder);
 
 }  // namespace ui

@@ -31,7 +31,11 @@ int main(int argc, char* argv[]) {
 
     ui::Application app(argc, argv);
     ui::SetApplicationIdentity();
-    if (!ui::EnterListFolder(commandLine.folder)) return EXIT_FAILURE;
-    const auto form = ui::StartForm1();
-    return form ? app.exec() : EXIT_FAILURE;
+    int status = EXIT_FAILURE;
+    ui::RunGuarded([&] {
+        ui::EnterListFolder(commandLine.folder);
+        const auto form = ui::StartForm1();
+        status = app.exec();
+    });
+    return status;
 }

@@ -7,13 +7,10 @@
 #include <QTest>
 #include <QtMath>
 
+#include "ClipboardGuard.h"
 #include "InkBounds.h"
-#include "ModalTestSupport.h"
+#include "ModalWatchdog.h"
 #include "announce/Form2.h"
-
-using modaltest::ClipboardGuard;
-using modaltest::Watchdog;
-using modaltest::WhenModalShown;
 
 class Form2Test : public QObject {
     Q_OBJECT
@@ -27,12 +24,12 @@ private:
 
     // Shows form modally with the clipboard holding clip, presses the keys
     // given and then Enter.
-    static Showing ShowModally(Form2& form, QMimeData* clip, bool pressEscapeFirst = false,
-                               Qt::Key enter = Qt::Key_Return,
-                               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Showing ShowModally(Form2& form, QMimeData* clip, bool pressEscapeFirst = false,
+                        Qt::Key enter = Qt::Key_Return,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::clipboard()->setMimeData(clip);
         Showing seen;
-        WhenModalShown([&](QDialog* dialog) {
+        watchdog_.ExpectModal([&](QWidget* dialog) {
             seen.label2 = dialog->findChild<QLabel*>("Label2")->text();
             seen.focus = dialog->focusWidget();
             if (pressEscapeFirst) {
@@ -42,10 +39,13 @@ private:
             }
             QTest::keyClick(dialog->focusWidget(), enter, modifiers);
         });
-        Watchdog watchdog;
         const int result = form.exec();
-        if (watchdog.fired()) qWarning("the dialog stayed open");
-        return watchdog.fired() || result != QDialog::Accepted ? Showing{} : seen;
+        if (!watchdog_.expectedSeen()) {
+            watchdog_.ExpectModal({});
+            qWarning("the dialog never showed");
+            return Showing{};
+        }
+        return result != QDialog::Accepted ? Showing{} : seen;
     }
 
     // Shows form as an ordinary window over a clipboard holding prize, for
@@ -62,7 +62,11 @@ private:
         return data;
     }
 
+    ModalWatchdog watchdog_;
+
 private slots:
+    void cleanup() { watchdog_.VerifyNoneUnexpected(); }
+
     void controlsSitWhereTheLayoutPutsThem_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("pixels");

@@ -73,12 +73,12 @@ TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingFailureTest,
-    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::kMixerLibrary,
+    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::MixerLibraryName,
                                "libSDL2-absent.so.0"},
-                    BindingRow{"mixer_missing", announce::kSdlLibrary, "libSDL2_mixer-absent.so.0",
-                               "libSDL2_mixer-absent.so.0"},
-                    BindingRow{"entry_point_missing", announce::kSdlLibrary, announce::kSdlLibrary,
-                               "Mix_OpenAudioDevice"}),
+                    BindingRow{"mixer_missing", announce::SdlLibraryName,
+                               "libSDL2_mixer-absent.so.0", "libSDL2_mixer-absent.so.0"},
+                    BindingRow{"entry_point_missing", announce::SdlLibraryName,
+                               announce::SdlLibraryName, "Mix_OpenAudioDevice"}),
     [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
 
 // ---- what a process loads and how it ends (each in a fresh child) ----
@@ -101,8 +101,7 @@ TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
             if (SdlMapped()) _exit(1);
             Module1::PrizeSound(u"一等");
             if (SdlMapped()) _exit(2);
-            std::u16string name = u"absent.wav";
-            Module1::PlaySoundFile(name);
+            Module1::PlaySoundFile(u"absent.wav");
             _exit(SdlMapped() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
@@ -113,8 +112,7 @@ TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            std::u16string name = u"chi.wav";
-            Module1::PlaySoundFile(name);
+            Module1::PlaySoundFile(u"chi.wav");
             raise(SIGTERM);
             _exit(0);
         },
@@ -126,11 +124,9 @@ TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            std::u16string first = u"chi.wav";
-            std::u16string second = u"ichitou.wav";
-            Module1::PlaySoundFile(first);
-            Module1::PlaySoundFile(second);
-            _exit(first == u"chi.wav" && second == u"ichitou.wav" ? 0 : 1);
+            Module1::PlaySoundFile(u"chi.wav");
+            Module1::PlaySoundFile(u"ichitou.wav");
+            _exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -148,12 +144,7 @@ class SoundOutputTest : public testing::Test {
 protected:
     void SetUp() override { capture_ = &SharedCapture(); }
 
-    // Plays name and checks that the call leaves the caller's variable alone.
-    static void Play(const std::u16string& name) {
-        std::u16string SoundFile = name;
-        Module1::PlaySoundFile(SoundFile);
-        EXPECT_EQ(runtime::ToUtf8(SoundFile), runtime::ToUtf8(name));
-    }
+    static void Play(const std::u16string& name) { Module1::PlaySoundFile(name); }
 
     // Waits until sound has started playing in the output from frame on.
     void WaitUntilPlaying(std::size_t frame, const Samples& sound) {
@@ -167,7 +158,7 @@ protected:
     Samples WaitUntilPlayedWhole(std::size_t frame, const Samples& sound) {
         return capture_->WaitFor(frame, [&](const Samples& out) {
             const auto at = FindWhole(out, sound);
-            return at && out.size() >= *at + sound.size() + kDeviceLagFrames;
+            return at && out.size() >= *at + sound.size() + DeviceLagFrames;
         });
     }
 
@@ -187,7 +178,7 @@ std::size_t PlayedFrom(const Samples& output, const Samples& sound) {
 }
 
 TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
-    const Samples tone = Sawtooth(kRate / 2, 1000, 40, 150);
+    const Samples tone = Sawtooth(SampleRate / 2, 1000, 40, 150);
     WriteWav(capture_->folder() / "tone.wav", tone);
 
     const std::size_t start = capture_->Frames();
@@ -202,8 +193,8 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
 
 TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
     // Long enough that the second call comes while it plays, however busy the machine.
-    const Samples first = Sawtooth(30 * kRate, 2000, 30, 200);   // positive
-    const Samples second = Sawtooth(kRate / 4, -3000, -70, 90);  // negative
+    const Samples first = Sawtooth(30 * SampleRate, 2000, 30, 200);   // positive
+    const Samples second = Sawtooth(SampleRate / 4, -3000, -70, 90);  // negative
     WriteWav(capture_->folder() / "first.wav", first);
     WriteWav(capture_->folder() / "second.wav", second);
 
@@ -244,7 +235,7 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     if (row.content) WriteBytes(capture_->folder() / row.file, *row.content);
     if (row.make) row.make(capture_->folder() / row.file);
     // Long enough that the call comes while it plays, however busy the machine.
-    const Samples before = Sawtooth(30 * kRate, 500, 25, 120);
+    const Samples before = Sawtooth(30 * SampleRate, 500, 25, 120);
     const std::string beforeName = std::string("before-") + row.name + ".wav";
     WriteWav(capture_->folder() / beforeName, before);
 
@@ -257,7 +248,7 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     }
 
     // What was heard, in order: the start of the sound playing, then silence.
-    const std::size_t quiet = kRate / 4;
+    const std::size_t quiet = SampleRate / 4;
     const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
         const std::size_t end = PlayedFrom(out, before);
         return out.size() >= end + quiet;
@@ -290,6 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::filesystem::path& file) {
                                       std::filesystem::create_symlink("/dev/zero", file);
                                   }},
+                    // A playable sound past 64 MB, sparse so that it costs no disk.
+                    UnplayableRow{"over_64_MB", "huge.wav", std::nullopt,
+                                  [](const std::filesystem::path& file) {
+                                      WriteWav(file, Sawtooth(SampleRate / 4, 1000, 10, 90));
+                                      std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
+                                  }},
                     UnplayableRow{"folder", "folder.wav", std::nullopt,
                                   [](const std::filesystem::path& file) {
                                       std::filesystem::create_directory(file);
@@ -310,8 +307,8 @@ TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
     const std::string name = std::string("changed-") + row.name + ".wav";
     const std::filesystem::path file = capture_->folder() / name;
     // The same length, so only the samples tell them apart.
-    const Samples original = Sawtooth(kRate / 4, 1500, 20, 100);
-    const Samples replacement = Sawtooth(kRate / 4, -1500, -20, 100);
+    const Samples original = Sawtooth(SampleRate / 4, 1500, 20, 100);
+    const Samples replacement = Sawtooth(SampleRate / 4, -1500, -20, 100);
     WriteWav(file, original);
 
     std::size_t start = capture_->Frames();
@@ -327,11 +324,11 @@ TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
         EXPECT_FALSE(FindWhole(output, Samples(original.begin(), original.begin() + 2048)))
             << "the file as it was was heard";
     } else {
-        const std::size_t quiet = kRate / 2;
+        const std::size_t quiet = SampleRate / 2;
         const Samples output = capture_->WaitFor(
-            start, [&](const Samples& out) { return out.size() >= kDeviceLagFrames + quiet; });
-        ASSERT_GE(output.size(), kDeviceLagFrames + quiet);
-        EXPECT_TRUE(AllSilent(output, kDeviceLagFrames, output.size()));
+            start, [&](const Samples& out) { return out.size() >= DeviceLagFrames + quiet; });
+        ASSERT_GE(output.size(), DeviceLagFrames + quiet);
+        EXPECT_TRUE(AllSilent(output, DeviceLagFrames, output.size()));
     }
 }
 
@@ -357,6 +354,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   // clock.
                                   std::filesystem::last_write_time(
                                       file, written + std::chrono::seconds(1));
+                              },
+                              true},
+                    // As cp -p or a restore leaves it: only the inode tells.
+                    ChangeRow{"renamed_in_place_with_the_old_size_and_time",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  const std::filesystem::path next = file.string() + ".new";
+                                  WriteWav(next, replacement);
+                                  std::filesystem::last_write_time(
+                                      next, std::filesystem::last_write_time(file));
+                                  std::filesystem::rename(next, file);
+                              },
+                              true},
+                    // Only the nanoseconds of the time tell.
+                    ChangeRow{"rewritten_within_the_same_second",
+                              [](const std::filesystem::path& file, const Samples& replacement) {
+                                  using std::chrono::milliseconds;
+                                  const auto written = std::filesystem::last_write_time(file);
+                                  const auto second =
+                                      std::chrono::floor<std::chrono::seconds>(written);
+                                  WriteWav(file, replacement);
+                                  std::filesystem::last_write_time(
+                                      file, written - second >= milliseconds(500)
+                                                ? written - milliseconds(1)
+                                                : written + milliseconds(1));
                               },
                               true},
                     ChangeRow{"replaced_by_a_fifo",

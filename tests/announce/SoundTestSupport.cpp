@@ -31,8 +31,8 @@ void WriteWav(const std::filesystem::path& file, const Samples& samples) {
     PutLittleEndian(bytes, 16, 4);
     PutLittleEndian(bytes, 1, 2);  // PCM
     PutLittleEndian(bytes, 2, 2);
-    PutLittleEndian(bytes, kRate, 4);
-    PutLittleEndian(bytes, kRate * 4, 4);
+    PutLittleEndian(bytes, SampleRate, 4);
+    PutLittleEndian(bytes, SampleRate * 4, 4);
     PutLittleEndian(bytes, 4, 2);
     PutLittleEndian(bytes, 16, 2);
     bytes += "data";

@@ -17,9 +17,9 @@
 
 namespace soundtest {
 
-constexpr int kRate = 44100;
+constexpr int SampleRate = 44100;
 // Enough output to be past what the device had mixed before a call.
-constexpr std::size_t kDeviceLagFrames = 4096;
+constexpr std::size_t DeviceLagFrames = 4096;
 
 // One value a frame; both channels carry it.
 using Samples = std::vector<std::int16_t>;

@@ -6,14 +6,12 @@
 #include <QTest>
 #include <memory>
 
-#include "ModalTestSupport.h"
+#include "ClipboardGuard.h"
+#include "ModalWatchdog.h"
 #include "SoundTestSupport.h"
 #include "announce/WinAnnouncement.h"
 #include "runtime/Strings.h"
 
-using modaltest::ClipboardGuard;
-using modaltest::Watchdog;
-using modaltest::WhenModalShown;
 using soundtest::DiskCapture;
 using soundtest::FindWhole;
 using soundtest::Samples;
@@ -26,30 +24,33 @@ private:
         QPointer<QDialog> dialog;
         QString label2;
         QString clipboard;
-        std::u16string soundFile;
     };
 
     // Announces prize over owner and presses Enter in the dialog.
-    Seen Announce(const std::u16string& prize, std::u16string& SoundFile, QWidget* owner) {
+    Seen Announce(const std::u16string& prize, QWidget* owner) {
         Seen seen;
-        WhenModalShown([&](QDialog* dialog) {
+        watchdog_.ExpectModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (dialog == nullptr) return;
             seen.dialog = dialog;
             seen.label2 = dialog->findChild<QLabel*>("Label2")->text();
             seen.clipboard = QApplication::clipboard()->text();
-            seen.soundFile = SoundFile;
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
-        Watchdog watchdog;
-        AnnounceWin(prize, SoundFile, owner);
-        if (watchdog.fired()) seen.dialog = nullptr;
+        AnnounceWin(prize, owner);
+        if (!watchdog_.expectedSeen()) {
+            watchdog_.ExpectModal({});
+            seen.dialog = nullptr;
+        }
         return seen;
     }
 
     // Each prize sound of the working folder is a pattern of its own.
     static Samples SoundFor(int index) {
-        return soundtest::Sawtooth(soundtest::kRate / 4, 1000 + 1000 * index, 13 + index, 97);
+        return soundtest::Sawtooth(soundtest::SampleRate / 4, 1000 + 1000 * index, 13 + index, 97);
     }
 
+    ModalWatchdog watchdog_;
     std::unique_ptr<DiskCapture> capture_;
     std::unique_ptr<QWidget> owner_;
 
@@ -64,6 +65,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
     }
 
+    void cleanup() { watchdog_.VerifyNoneUnexpected(); }
+
     void cleanupTestCase() {
         owner_.reset();
         capture_.reset();
@@ -71,16 +74,12 @@ private slots:
 
     void announcesThePrize_data() {
         QTest::addColumn<QString>("prize");
-        QTest::addColumn<QString>("sound");
         QTest::addColumn<int>("soundIndex");
-        QTest::newRow("二等") << "二等"
-                              << "nitou.wav" << 2;
-        QTest::newRow("特別") << "特別"
-                              << "atari.wav" << 4;
+        QTest::newRow("二等 plays nitou.wav") << "二等" << 2;
+        QTest::newRow("特別 plays atari.wav") << "特別" << 4;
     }
     void announcesThePrize() {
         QFETCH(QString, prize);
-        QFETCH(QString, sound);
         QFETCH(int, soundIndex);
         ClipboardGuard clipboard;
         auto* before = new QMimeData;
@@ -88,16 +87,14 @@ private slots:
         before->setHtml("<b>ユーザーの文章</b>");
         before->setData("application/x-pikarin-test", "kept?");
         QApplication::clipboard()->setMimeData(before);
-        std::u16string SoundFile = u"chi.wav";
 
         const std::size_t start = capture_->Frames();
-        const Seen seen = Announce(prize.toStdU16String(), SoundFile, owner_.get());
+        const Seen seen = Announce(prize.toStdU16String(), owner_.get());
 
         QVERIFY2(seen.dialog, "the dialog was not shown or stayed open");
-        // Clipboard and sound were set before the dialog showed.
+        // The clipboard was set before the dialog showed.
         QCOMPARE(seen.label2, prize);
         QCOMPARE(seen.clipboard, prize);
-        QCOMPARE(QString::fromStdU16String(seen.soundFile), sound);
         QVERIFY(!seen.dialog->isVisible());
         QCOMPARE(seen.dialog->parentWidget(), owner_.get());
 
@@ -105,7 +102,6 @@ private slots:
         QCOMPARE(after->text(), prize);
         QVERIFY(!after->hasHtml());
         QVERIFY(!after->hasFormat("application/x-pikarin-test"));
-        QCOMPARE(QString::fromStdU16String(SoundFile), sound);
 
         const Samples expected = SoundFor(soundIndex);
         const Samples output = capture_->WaitFor(
@@ -115,25 +111,26 @@ private slots:
 
     void twoWinsShowTheSecondPrizeInTheSameDialog() {
         ClipboardGuard clipboard;
-        std::u16string SoundFile;
-        const Seen first = Announce(u"一等", SoundFile, owner_.get());
-        const Seen second = Announce(u"四等", SoundFile, owner_.get());
+        const Seen first = Announce(u"一等", owner_.get());
+        const std::size_t start = capture_->Frames();
+        const Seen second = Announce(u"四等", owner_.get());
         QVERIFY(first.dialog && second.dialog);
         QCOMPARE(second.dialog.data(), first.dialog.data());
         QCOMPARE(first.label2, QString("一等"));
         QCOMPARE(second.label2, QString("四等"));
         QCOMPARE(QApplication::clipboard()->text(), QString("四等"));
-        QCOMPARE(QString::fromStdU16String(SoundFile), QString("yontou.wav"));
+        const Samples expected = SoundFor(0);  // yontou.wav
+        const Samples output = capture_->WaitFor(
+            start, [&](const Samples& out) { return FindWhole(out, expected).has_value(); });
+        QVERIFY2(FindWhole(output, expected), "the second prize's sound was not heard");
     }
 
     void aMissingSoundStillShowsTheDialog() {
         ClipboardGuard clipboard;
         std::filesystem::remove(capture_->folder() / "santou.wav");
-        std::u16string SoundFile;
-        const Seen seen = Announce(u"三等", SoundFile, owner_.get());
+        const Seen seen = Announce(u"三等", owner_.get());
         QVERIFY(seen.dialog);
         QCOMPARE(seen.label2, QString("三等"));
-        QCOMPARE(QString::fromStdU16String(SoundFile), QString("santou.wav"));
     }
 };
 

@@ -23,6 +23,8 @@ def run_paths(elf):
 
 
 class RunPathTest(unittest.TestCase):
+    ctest_labels = ("packaging",)
+
     # The installed and the packaged program are checked where test_package installs them.
     def test_built_program_has_no_run_path(self):
         self.assertEqual(run_paths(program_path()), [])

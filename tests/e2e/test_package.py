@@ -29,6 +29,9 @@ def run(*args, timeout=BUILD_TIMEOUT):
 
 
 class InstalledProgramCase(PikarinCase):
+    # What the build installs, not what the program does: the sanitizer run leaves these out.
+    ctest_labels = ("packaging",)
+
     def win_on_installed_list(self, exe, env):
         """Starts exe from an empty folder: the window opens on the example list,
         a miss is heard, and 3 then 7 wins the example's 三等 73."""
@@ -42,6 +45,8 @@ class InstalledProgramCase(PikarinCase):
 
 
 class DebianPackageTest(InstalledProgramCase):
+    run_whole = True  # its tests share one package, built once
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="pikarin-deb-")

@@ -3,6 +3,7 @@
 import unittest
 
 from pikarin_case import TITLE, PikarinCase
+from x11session import BellListener, wait_until
 
 LIST = "令和8年 当選番号\r\n一等 455756\r\n二等 5037\r\n三等 73\r\n".encode("cp932")
 
@@ -27,6 +28,18 @@ class MainWindowTest(PikarinCase):
         x.type_text("a")  # a letter starts over at 1
         self.wait_counter(x, window, at_start, "the counter to start over")
         self.assertTrue(app.running())
+
+    def test_a_key_that_is_no_digit_sounds_the_bell_and_a_digit_does_not(self):
+        x, app, window = self.start_with_list()
+        bells = self.enterContext(BellListener(x))
+        at_start = self.counter(x, window)
+        x.type_text("6")
+        self.wait_counter_changed(x, window, at_start, "the counter to move on")
+        x.type_text("a")
+        wait_until(lambda: bells.bells() >= 1, "the bell of a letter")
+        # The program's requests reach the server in order: a bell of the
+        # digit would have come before this one.
+        self.assertEqual(bells.bells(), 1)
 
     def test_about_box_opens_with_alt_h_a_and_typing_goes_on(self):
         x, app, window = self.start_with_list()

@@ -30,6 +30,10 @@ def grab_tool_path():
     return os.environ["PIKARIN_WINDOW_GRAB"]
 
 
+def bell_listener_path():
+    return os.environ["PIKARIN_BELL_LISTENER"]
+
+
 def wait_until(condition, what, timeout=STEP_TIMEOUT, interval=0.05):
     """Polls condition() until it returns a true value, which it returns."""
     deadline = time.monotonic() + timeout
@@ -69,6 +73,38 @@ def _read_line(fd, timeout):
             break
         data += chunk
     return data.decode(errors="replace").strip()
+
+
+class BellListener:
+    """Counts the bells of an X server (XkbBellNotify), heard from the moment it is entered."""
+
+    def __init__(self, x):
+        self._x = x
+        self._process = None
+        self._heard = b""
+
+    def __enter__(self):
+        self._process = subprocess.Popen([bell_listener_path()], env=self._x.env(),
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if _read_line(self._process.stdout.fileno(), STEP_TIMEOUT) != "ready":
+            self.__exit__()
+            raise RuntimeError("the bell listener did not start")
+        os.set_blocking(self._process.stdout.fileno(), False)
+        return self
+
+    def __exit__(self, *exc):
+        if self._process.poll() is None:
+            self._process.kill()
+        self._process.wait()
+        self._process.stdout.close()
+
+    def bells(self):
+        """How many bells were heard so far."""
+        try:
+            self._heard += os.read(self._process.stdout.fileno(), 4096) or b""
+        except BlockingIOError:
+            pass
+        return self._heard.count(b"bell\n")
 
 
 class XServer:

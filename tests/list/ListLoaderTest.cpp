@@ -7,7 +7,6 @@
 #include "Raised.h"
 #include "TempFolder.h"
 #include "list/ListLoader.h"
-#include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 
@@ -16,34 +15,16 @@ using runtime::ToUtf8;
 
 namespace {
 
-class NoOutput : public MatcherOutput {
-public:
-    void SetEntryText(const std::u16string&) override {}
-    void SetCounterText(const std::u16string&) override {}
-    void PlayBeep() override {}
-    void PlaySoundFile(std::u16string&) override {}
-    void AnnounceWin(const std::u16string&) override {}
-};
-
-class RecordingDisplay : public ListDisplay {
-public:
-    void SetTitle(const std::u16string& text) override { calls.push_back("title:" + ToUtf8(text)); }
-    void SetList(const std::u16string& text) override { calls.push_back("list:" + ToUtf8(text)); }
-    std::vector<std::string> calls;
-};
-
 class ListLoaderTest : public testing::Test {
 protected:
     void Load(std::string_view bytes) {
         folder_.Write("pikarin.dat", bytes);
-        LoadWinningList(matcher, display);
+        list = LoadWinningList();
     }
+    std::string Title() const { return ToUtf8(list.Title); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> entries;
-        for (int slot = 1; slot <= matcher.TousenSu; ++slot) {
-            EXPECT_EQ(matcher.Candidates[slot], matcher.MasterEntries[slot]) << "slot " << slot;
-            entries.push_back(ToUtf8(matcher.MasterEntries[slot]));
-        }
+        for (const std::u16string& entry : list.Entries) entries.push_back(ToUtf8(entry));
         return entries;
     }
     std::optional<runtime::RuntimeError> LoadError(std::string_view bytes) {
@@ -51,9 +32,7 @@ protected:
     }
 
     TempWorkingFolder folder_;
-    NoOutput output;
-    DigitMatcher matcher{output};
-    RecordingDisplay display;
+    WinningList list;
 };
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -69,12 +48,7 @@ std::vector<std::string> NumberedList(int n) {
     return lines;
 }
 
-TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
-    // A matcher in the middle of a number, so that the start state is the loader's doing.
-    matcher.DigitPos = 4;
-    matcher.MatchState = 2;
-    matcher.CandidateCount = 9;
-    matcher.Candidates[1] = u"三等 56";
+TEST_F(ListLoaderTest, LoadsTheExampleListsTitleAndFiveEntries) {
     // 当選番号一覧 / 一等 123456 / 二等 5678 / 三等 90 / 四等 47 / 特別賞 246810, in CP932.
     Load(
         "\x93\x96\x91\x49\x94\xD4\x8D\x86\x88\xEA\x97\x97\r\n"
@@ -83,25 +57,16 @@ TEST_F(ListLoaderTest, LoadsTheExampleListInto5SlotsAndTheStartState) {
         "\x8E\x4F\x93\x99 90\r\n"
         "\x8E\x6C\x93\x99 47\r\n"
         "\x93\xC1\x95\xCA\x8F\xDC 246810\r\n");
-    EXPECT_EQ(display.calls,
-              (std::vector<std::string>{
-                  "title:当選番号一覧",
-                  "list:一等 123456\r\n二等 5678\r\n三等 90\r\n四等 47\r\n特別賞 246810\r\n"}));
+    EXPECT_EQ(Title(), "当選番号一覧");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"一等 123456", "二等 5678", "三等 90", "四等 47",
                                                    "特別賞 246810"}));
-    EXPECT_EQ(matcher.TousenSu, 5);
-    EXPECT_EQ(matcher.CandidateCount, 5);
-    EXPECT_EQ(matcher.DigitPos, 1);
-    EXPECT_EQ(matcher.MatchState, 0);
-    EXPECT_EQ(matcher.ScanIndex, 5);
-    EXPECT_EQ(matcher.MasterEntries[0], u"");
-    EXPECT_EQ(matcher.MasterEntries[6], u"");
+    EXPECT_EQ(ToUtf8(ListText(list)),
+              "一等 123456\r\n二等 5678\r\n三等 90\r\n四等 47\r\n特別賞 246810\r\n");
 }
 
 TEST_F(ListLoaderTest, LoadsTwelveEntries) {
     const std::vector<std::string> lines = NumberedList(12);
     Load(Lines(lines));
-    EXPECT_EQ(matcher.TousenSu, 12);
     EXPECT_EQ(Entries(), std::vector<std::string>(lines.begin() + 1, lines.end()));
 }
 
@@ -111,7 +76,6 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
     EXPECT_EQ(error->kind(), ErrorKind::SubscriptOutOfRange);
     const std::string message = error->message();
     EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
-    EXPECT_EQ(display.calls, std::vector<std::string>{"title:title"}) << "the list is never shown";
 }
 
 struct LongRecordCase {
@@ -130,8 +94,7 @@ TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
     const auto error = LoadError(row.bytes);
     if (row.names.empty()) {
         ASSERT_FALSE(error) << error->message();
-        ASSERT_FALSE(display.calls.empty());
-        EXPECT_EQ(display.calls.front(), "title:" + row.title);
+        EXPECT_EQ(Title(), row.title);
         EXPECT_EQ(Entries(), row.entries);
         return;
     }
@@ -142,15 +105,16 @@ TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
     EXPECT_NE(message.find("255 文字"), std::string::npos) << message;
 }
 
-const std::string k255 = "a " + std::string(253, '1');
+const std::string Record255 = "a " + std::string(253, '1');
 
 INSTANTIATE_TEST_SUITE_P(
     Limit, LongRecords,
     testing::Values(
-        LongRecordCase{"Entry255", Lines({"title", k255}), "", "title", {k255}},
-        LongRecordCase{"Title255", Lines({k255, "一等 1"}), "", k255, {"一等 1"}},
-        LongRecordCase{"Entry256", Lines({"title", "ok 1", k255 + "1"}), "3 番目の記録（2 件目"},
-        LongRecordCase{"Title256", Lines({k255 + "1", "一等 1"}), "1 番目の記録（題名）"},
+        LongRecordCase{"Entry255", Lines({"title", Record255}), "", "title", {Record255}},
+        LongRecordCase{"Title255", Lines({Record255, "一等 1"}), "", Record255, {"一等 1"}},
+        LongRecordCase{"Entry256", Lines({"title", "ok 1", Record255 + "1"}),
+                       "3 番目の記録（2 件目"},
+        LongRecordCase{"Title256", Lines({Record255 + "1", "一等 1"}), "1 番目の記録（題名）"},
         LongRecordCase{"TitleOfAMillionCharacters", std::string(1000000, 'x'), "1 番目の記録"},
         LongRecordCase{"UnclosedQuoteInTheTitle",
                        "\"title\r\n" + Lines(std::vector<std::string>(100, "一等 12345")),
@@ -162,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListLoaderTest, CommaBeforeTheLineEndAddsAnEmptyEntryThatShowsAsAnEmptyLine) {
     Load("title\r\n三等 73,\r\n三等 44\r\n");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"三等 73", "", "三等 44"}));
-    EXPECT_EQ(display.calls.back(), "list:三等 73\r\n\r\n三等 44\r\n");
+    EXPECT_EQ(ToUtf8(ListText(list)), "三等 73\r\n\r\n三等 44\r\n");
 }
 
 TEST_F(ListLoaderTest, EmptyEntryCountsTowardsTheTwelve) {
@@ -173,9 +137,9 @@ TEST_F(ListLoaderTest, EmptyEntryCountsTowardsTheTwelve) {
 
 TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
     Load("title\r\n");
-    EXPECT_EQ(matcher.TousenSu, 0);
-    EXPECT_EQ(matcher.CandidateCount, 0);
-    EXPECT_EQ(display.calls, (std::vector<std::string>{"title:title", "list:"}));
+    EXPECT_EQ(Title(), "title");
+    EXPECT_TRUE(list.Entries.empty());
+    EXPECT_EQ(ListText(list), u"");
 }
 
 TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
@@ -183,23 +147,23 @@ TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
     const std::string message = error->message();
-    EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
-    EXPECT_TRUE(display.calls.empty());
+    EXPECT_NE(message.find("「pikarin.dat」が空です。"), std::string::npos) << message;
+    EXPECT_NE(message.find("1 行目に題名を"), std::string::npos) << message;
 }
 
 TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
-    EXPECT_EQ(KindRaised([&] { LoadWinningList(matcher, display); }), ErrorKind::FileNotFound);
+    EXPECT_EQ(KindRaised([] { LoadWinningList(); }), ErrorKind::FileNotFound);
 }
 
 TEST_F(ListLoaderTest, CommaInTheTitleCutsItAndStartsEntryOne) {
     Load("Title, part two\r\n一等 1\r\n");
-    EXPECT_EQ(display.calls.front(), "title:Title");
+    EXPECT_EQ(Title(), "Title");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"part two", "一等 1"}));
 }
 
 TEST_F(ListLoaderTest, QuotedTitleStaysWholeWithoutQuotes) {
     Load("\"Title, part two\"\r\n一等 1\r\n");
-    EXPECT_EQ(display.calls.front(), "title:Title, part two");
+    EXPECT_EQ(Title(), "Title, part two");
     EXPECT_EQ(Entries(), std::vector<std::string>{"一等 1"});
 }
 

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "Raised.h"
 #include "RecordingOutput.h"
 #include "ReferenceList.h"
 #include "matcher/DigitMatcher.h"
@@ -13,20 +14,15 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-// The state the list loader leaves behind.
-void LoadEntries(DigitMatcher& matcher, const std::vector<std::string>& entries) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        matcher.MasterEntries[i + 1] = FromUtf8(entries[i]);
-        matcher.Candidates[i + 1] = FromUtf8(entries[i]);
-    }
-    matcher.TousenSu = static_cast<long long>(entries.size());
-    matcher.CandidateCount = matcher.TousenSu;
-    matcher.DigitPos = 1;
+std::vector<std::u16string> Wide(const std::vector<std::string>& entries) {
+    std::vector<std::u16string> wide;
+    for (const std::string& entry : entries) wide.push_back(FromUtf8(entry));
+    return wide;
 }
 
 class MatcherTest : public testing::Test {
 protected:
-    void Load(const std::vector<std::string>& entries) { LoadEntries(matcher, entries); }
+    void Load(const std::vector<std::string>& entries) { matcher.LoadEntries(Wide(entries)); }
     void Press(std::int16_t key) {
         std::int16_t KeyAscii = key;
         matcher.HandleKey(KeyAscii);
@@ -39,13 +35,12 @@ protected:
         return output.calls;
     }
     void ExpectStartState() {
-        EXPECT_EQ(matcher.DigitPos, 1);
-        EXPECT_EQ(matcher.CandidateCount, matcher.TousenSu);
-        EXPECT_EQ(matcher.MatchState, 0);
-        EXPECT_EQ(matcher.SurvivorCount, 0);
-        EXPECT_EQ(matcher.TypedDigits, u"");
-        for (int slot = 1; slot <= matcher.TousenSu; ++slot) {
-            EXPECT_EQ(matcher.Candidates[slot], matcher.MasterEntries[slot]) << "slot " << slot;
+        EXPECT_EQ(matcher.digitPos(), 1);
+        EXPECT_EQ(matcher.candidateCount(), matcher.tousenSu());
+        EXPECT_EQ(matcher.matchState(), MatchResult::NothingMatched);
+        EXPECT_EQ(matcher.typedDigits(), u"");
+        for (int slot = 1; slot <= matcher.tousenSu(); ++slot) {
+            EXPECT_EQ(matcher.candidate(slot), matcher.masterEntry(slot)) << "slot " << slot;
         }
         EXPECT_EQ(output.entryText, "");
         EXPECT_EQ(output.counterText, "1");
@@ -70,11 +65,23 @@ TEST_P(Outcomes, MakeTheirEffectsInOrder) {
     EXPECT_EQ(Type(GetParam().keys), GetParam().calls);
 }
 
-const std::vector<std::string> k3rdAnd1st{"三等 56", "一等 123456"};
+const std::vector<std::string> ThirdAndFirst{"三等 56", "一等 123456"};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Outcomes,
     testing::Values(
+        // The two ends of the digits: a number holding 0 or 9 must be able to win.
+        OutcomeCase{
+            "ZeroIsADigit",
+            {"二等 5037"},
+            "7305",
+            {"counter:2", "entry:7", "counter:3", "entry:37", "counter:4", "entry:037", "counter:5",
+             "entry:5037", "win:二等 box=5037 counter=5", "entry:", "counter:1"}},
+        OutcomeCase{"NineIsADigit",
+                    {"三等 90"},
+                    "09",
+                    {"counter:2", "entry:0", "counter:3", "entry:90", "win:三等 box=90 counter=3",
+                     "entry:", "counter:1"}},
         OutcomeCase{"PartialMatchesGrowToTheLeft",
                     {"一等 123456"},
                     "654",
@@ -90,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"counter:2", "entry:6", "counter:3", "entry:76", "sound:chi.wav",
                      "entry:", "counter:1"}},
         OutcomeCase{"ShorterNumberWinsFirstAndTheLongerOneIsNeverReached",
-                    k3rdAnd1st,
+                    ThirdAndFirst,
                     "654",
                     {"counter:2", "entry:6", "counter:3", "entry:56", "win:三等 box=56 counter=3",
                      "entry:", "counter:1", "counter:2", "entry:4", "sound:chi.wav",
@@ -150,7 +157,7 @@ void PrintTo(const NonDigitCase& row, std::ostream* out) { *out << row.name; }
 class NonDigitKeys : public MatcherTest, public testing::WithParamInterface<NonDigitCase> {};
 
 TEST_P(NonDigitKeys, BeepMissAndStartOverBeforeAndAfterDigits) {
-    Load(k3rdAnd1st);
+    Load(ThirdAndFirst);
     for (const std::string typedBefore : {"", "6"}) {
         Type(typedBefore);
         output.calls.clear();
@@ -172,23 +179,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NonDigitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MatcherTest, AfterEveryResetTheNextKeyActsAsTheFirst) {
-    Load(k3rdAnd1st);
+    Load(ThirdAndFirst);
     for (const std::string ending : {"65", "67", "6x"}) {
         Type(ending);
         ExpectStartState();
         EXPECT_EQ(Type("6"), (Calls{"counter:2", "entry:6"})) << "after " << ending;
-        EXPECT_EQ(matcher.CandidateCount, 2);
+        EXPECT_EQ(matcher.candidateCount(), 2);
         Type("x");
     }
 }
 
-TEST_F(MatcherTest, MissAndWinSetSoundFileAndPrizeName) {
-    Load(k3rdAnd1st);
-    Type("65");
-    EXPECT_EQ(matcher.PrizeName, u"三等");
-    Type("7");
-    EXPECT_EQ(matcher.SoundFile, u"chi.wav");
-    EXPECT_EQ(matcher.PrizeName, u"三等") << "a reset keeps the last prize";
+// The start state is the matcher's own doing, whatever it was in the middle of.
+TEST_F(MatcherTest, LoadingEntriesMidNumberStartsOver) {
+    Load(ThirdAndFirst);
+    Type("6");
+    Load({"一等 123456", "二等 5037", "三等 73"});
+    EXPECT_EQ(matcher.tousenSu(), 3);
+    EXPECT_EQ(matcher.candidateCount(), 3);
+    EXPECT_EQ(matcher.digitPos(), 1);
+    EXPECT_EQ(matcher.typedDigits(), u"");
+    EXPECT_EQ(matcher.candidate(1), u"一等 123456");
+    EXPECT_EQ(matcher.candidate(3), u"三等 73");
+    EXPECT_EQ(Type("37"), (Calls{"counter:2", "entry:3", "counter:3", "entry:73",
+                                 "win:三等 box=73 counter=3", "entry:", "counter:1"}));
+}
+
+TEST_F(MatcherTest, ThirteenEntriesAreRefused) {
+    EXPECT_EQ(KindRaised([&] { Load(std::vector<std::string>(13, "一等 1")); }),
+              runtime::ErrorKind::SubscriptOutOfRange);
 }
 
 TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
@@ -198,7 +216,7 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
     };
     const std::vector<std::string> prefixes{"一等 ",  "二等 ", "三等 ", "四等 ", "特別賞 ", "1等 ",
                                             "三等　", "三等",  "",      "x y ",  " "};
-    const std::vector<std::string> keys{"1", "2", "3", "1", "2", "3", "4", "a"};
+    const std::vector<std::string> keys{"0", "1", "9", "0", "1", "9", "4", "a"};
 
     for (int list = 0; list < 300; ++list) {
         std::vector<std::string> entries;
@@ -207,14 +225,14 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
         for (int i = 0; i < count; ++i) {
             std::string digits;
             int length = std::uniform_int_distribution<int>(0, 5)(random);
-            for (int d = 0; d < length; ++d) digits += pick({"1", "2", "3"});
+            for (int d = 0; d < length; ++d) digits += pick({"0", "1", "9"});
             entries.push_back(pick(prefixes) + digits);
             wideEntries.push_back(FromUtf8(entries.back()));
         }
 
         RecordingOutput output;
         DigitMatcher matcher(output);
-        LoadEntries(matcher, entries);
+        matcher.LoadEntries(wideEntries);
         reference::Matcher model(wideEntries);
         std::string history;
 
@@ -230,10 +248,14 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
             const reference::Matcher::Outcome expected = model.Key(key[0]);
             std::string last = output.calls.back();
             if (expected.kind == reference::Matcher::Outcome::Win) {
-                ASSERT_EQ(std::count_if(output.calls.begin(), output.calls.end(),
+                const auto win =
+                    std::find_if(output.calls.begin(), output.calls.end(),
+                                 [](const std::string& c) { return c.starts_with("win:"); });
+                ASSERT_NE(win, output.calls.end());
+                EXPECT_TRUE(win->starts_with("win:" + ToUtf8(expected.prize) + " ")) << *win;
+                EXPECT_EQ(std::count_if(win + 1, output.calls.end(),
                                         [](const std::string& c) { return c.starts_with("win:"); }),
-                          1);
-                EXPECT_EQ(matcher.PrizeName, expected.prize);
+                          0);
             } else if (expected.kind == reference::Matcher::Outcome::Miss) {
                 EXPECT_NE(std::find(output.calls.begin(), output.calls.end(), "sound:chi.wav"),
                           output.calls.end());
@@ -241,17 +263,17 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
                 EXPECT_EQ(last, "entry:" + ToUtf8(model.typed()));
             }
 
-            ASSERT_EQ(matcher.MatchState, 0);
-            ASSERT_EQ(matcher.SurvivorCount, 0);
-            ASSERT_EQ(matcher.TypedDigits, model.typed());
-            ASSERT_EQ(matcher.DigitPos, static_cast<int>(model.typed().size()) + 1);
-            ASSERT_EQ(output.counterText, std::to_string(matcher.DigitPos));
+            ASSERT_EQ(matcher.matchState(), MatchResult::NothingMatched);
+            ASSERT_EQ(matcher.typedDigits(), model.typed());
+            ASSERT_EQ(matcher.digitPos(), static_cast<int>(model.typed().size()) + 1);
+            ASSERT_EQ(output.counterText, std::to_string(matcher.digitPos()));
             ASSERT_EQ(output.entryText, ToUtf8(model.typed()));
             std::vector<std::u16string> live =
                 model.typed().empty() ? wideEntries : model.LiveFor(model.typed());
-            ASSERT_EQ(matcher.CandidateCount, static_cast<int>(live.size()));
+            ASSERT_EQ(matcher.candidateCount(), static_cast<int>(live.size()));
             for (std::size_t slot = 1; slot <= live.size(); ++slot) {
-                ASSERT_EQ(matcher.Candidates[slot], live[slot - 1]) << "slot " << slot;
+                ASSERT_EQ(matcher.candidate(static_cast<int>(slot)), live[slot - 1])
+                    << "slot " << slot;
             }
         }
     }

@@ -18,7 +18,7 @@ public:
         calls.push_back("counter:" + counterText);
     }
     void PlayBeep() override { calls.push_back("beep"); }
-    void PlaySoundFile(std::u16string& SoundFile) override {
+    void PlaySoundFile(const std::u16string& SoundFile) override {
         calls.push_back("sound:" + runtime::ToUtf8(SoundFile));
     }
     // Records what the window shows while the win dialog is open.

@@ -44,7 +44,7 @@ TEST_P(RecordReading, ReadsTheRecordsOfTheFile) {
     EXPECT_EQ(ReadAllRecords(GetParam().bytes), GetParam().records);
 }
 
-const char* const kIchitou = "\x88\xEA\x93\x99";  // 一等 in CP932
+const char* const Ichitou = "\x88\xEA\x93\x99";  // 一等 in CP932
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, RecordReading,
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"BlanksInsideARecordStay", "one  1\r\n", {"one  1"}},
         RecordCase{"LastRecordWithoutLineEnd", "title\r\none 1", {"title", "one 1"}},
         RecordCase{"OnlyLineEndsHoldNoRecord", "\r\n\r\n", {}},
-        RecordCase{"Cp932Entry", std::string(kIchitou) + " 123456\r\n", {"一等 123456"}},
+        RecordCase{"Cp932Entry", std::string(Ichitou) + " 123456\r\n", {"一等 123456"}},
         RecordCase{"Cp932HalfWidthKana", "\xB1\r\n", {"ｱ"}},
         RecordCase{"InvalidCp932ByteBecomesReplacement",
                    "a\xFF"
@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Utf8HalfWidthKatakana", "ﾄｸﾄｳ 77\r\n", {"ﾄｸﾄｳ 77"}},
         RecordCase{"Utf8Hiragana", "とくとう 77\r\n", {"とくとう 77"}},
         RecordCase{"Utf8IdeographicSpace", "a\u3000b\r\n", {"a\u3000b"}},
+        // Kanji whose UTF-8 bytes are also valid CP932: only the kanji ranges make them UTF-8.
+        RecordCase{"Utf8KanjiTitleValidAsCp932", "当選番号\r\nA 1\r\n", {"当選番号", "A 1"}},
+        RecordCase{"Utf8RareKanjiValidAsCp932", "𠮷 1\r\n", {"𠮷 1"}},
         RecordCase{"Utf8NotJapaneseButInvalidAsCp932", "\xE2\x86\x92 1\r\n", {"→ 1"}},
         RecordCase{"Utf8NotJapaneseAndValidAsCp932IsCp932", "\xC3\xA9 1\r\n", {"ﾃｩ 1"}},
         RecordCase{"ManyPiecesOfTheBuffer",
@@ -113,13 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Cp932CharacterAcrossTheBufferEnd",
                    std::string(runtime::EncodingWindow - 1, '\n') + "\x88\xEA\x93\x99 1",
                    {"一等 1"}},
+        // The first 65,536 bytes decide; the character cut at byte 65,536 still counts as valid.
+        RecordCase{"Utf8WithoutMarkCharacterCutAtTheWindowEnd",
+                   "とう 1\r\n" + std::string(65535 - 10, '\n') + "一等 1",
+                   {"とう 1", "一等 1"}},
         RecordCase{"Utf8CharacterAcrossTheBufferEnd",
                    "\xEF\xBB\xBF" + std::string(runtime::EncodingWindow - 4, '\n') + "一等 1",
                    {"一等 1"}}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 TEST(EncodingChoice, OnlyTheFirst64KiBDecide) {
-    const std::string ascii(runtime::EncodingWindow, 'a');
+    const std::string ascii(65536, 'a');
     EXPECT_EQ(runtime::ChooseEncoding(ascii + "とう", false), runtime::TextEncoding::Cp932);
     EXPECT_EQ(runtime::ChooseEncoding(ascii.substr(1) + "とう", false),
               runtime::TextEncoding::Cp932)
@@ -232,8 +239,8 @@ TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
     std::filesystem::permissions("pikarin.dat", std::filesystem::perms::none);
     EXPECT_EXIT(
         {
-            constexpr uid_t kNobody = 65534;
-            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+            constexpr uid_t Nobody = 65534;
+            if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(3);
             const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
             if (!error) _exit(1);
             const bool named = std::string(error->message()).find("読み取りの権限がありません") !=

@@ -1,11 +1,13 @@
-// Modal boxes in widget tests: a test names the one box it expects and what
-// to do with it; any other modal box is closed and fails the test instead of
-// waiting forever for a click.
+// Modal boxes in widget tests, the one way: a test names the one box it
+// expects and what to do with it from inside the box's modal loop; any other
+// modal box, or the expected one left open, is closed and fails the test
+// instead of waiting forever for a click.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -24,6 +26,15 @@ public:
 
     // Titles of the unexpected boxes closed since the last call.
     QStringList TakeUnexpected() { return std::exchange(unexpected_, {}); }
+
+    // For a test's cleanup: fails it if a box came up that it did not expect,
+    // and forgets a box it expected that never came.
+    void VerifyNoneUnexpected() {
+        expected_ = {};
+        const QStringList unexpected = TakeUnexpected();
+        QVERIFY2(unexpected.isEmpty(),
+                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
+    }
 
 private:
     void Check() {

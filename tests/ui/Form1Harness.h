@@ -10,6 +10,7 @@
 
 #include "ModalWatchdog.h"
 #include "TempFolder.h"
+#include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
 
@@ -20,19 +21,24 @@ protected:
         folder_->Write("pikarin.dat", list);
     }
 
-    void Start() {
-        form_ = ui::StartForm1();
-        QVERIFY(form_);
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // Starts Form1 on the folder's list; false, with the reason in the log,
+    // when it did not start. Use as QVERIFY(Start()), so a test never goes on
+    // without its window.
+    [[nodiscard]] bool Start() {
+        try {
+            form_ = ui::StartForm1();
+        } catch (const runtime::RuntimeError& error) {
+            qWarning("Form1 did not start: %s", error.message());
+            return false;
+        }
+        return QTest::qWaitForWindowActive(form_.get());
     }
 
     // Ends the window and fails the test if a modal box came up that it did not expect.
     void Finish() {
         form_.reset();
         folder_.reset();
-        const QStringList unexpected = watchdog_.TakeUnexpected();
-        QVERIFY2(unexpected.isEmpty(),
-                 qPrintable("unexpected modal box: " + unexpected.join(", ")));
+        watchdog_.VerifyNoneUnexpected();
     }
 
     ui::EntryBox* Text1() const { return form_->findChild<ui::EntryBox*>(QStringLiteral("Text1")); }

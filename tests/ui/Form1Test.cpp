@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -15,14 +14,14 @@
 
 #include "Form1Harness.h"
 #include "InkBounds.h"
-#include "ModalTestSupport.h"
+#include "Raised.h"
 #include "RecordedErrorReports.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
+#include "ui/Version.h"
 
-using modaltest::ClipboardGuard;
 using ui::EntryBox;
 using ui::Form1;
 
@@ -51,20 +50,11 @@ protected:
 class ThrowingObject : public QObject {
 protected:
     bool event(QEvent*) override {
-        throw runtime::RuntimeError(runtime::ErrorKind::Clipboard, "test");
+        throw runtime::RuntimeError(runtime::ErrorKind::Overflow, "test");
     }
 };
 
-struct KeyStroke {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
 }  // namespace
-
-Q_DECLARE_METATYPE(QList<KeyStroke>)
-Q_DECLARE_METATYPE(QList<int>)
 
 class Form1Test : public Form1Harness {
     Q_OBJECT
@@ -74,7 +64,7 @@ private slots:
     void cleanup() { Finish(); }
 
     void windowShowsTheListCentredWithFocusInText1() {
-        Start();
+        QVERIFY(Start());
         QCOMPARE(form_->windowTitle(), QStringLiteral("ピカリン"));
         QCOMPARE(form_->centralWidget()->size(), QSize(233, 367));
         QVERIFY(!form_->windowIcon().availableSizes().isEmpty());
@@ -140,7 +130,7 @@ private slots:
         QFETCH(QColor, background);
         QFETCH(int, horizontal);
         QFETCH(bool, framed);
-        Start();
+        QVERIFY(Start());
 
         auto* control = form_->findChild<QWidget*>(name);
         QVERIFY(control);
@@ -171,7 +161,7 @@ private slots:
     }
 
     void titleLabelFitsItsTextAroundItsDesignCentre() {
-        Start();
+        QVERIFY(Start());
         QLabel* title = Label("Label5");
         QCOMPARE(title->size(), title->sizeHint());
         QVERIFY(title->width() > title->fontMetrics().horizontalAdvance(title->text()));
@@ -184,7 +174,7 @@ private slots:
     // Twelve entries, the most a list holds, show whole: the lines are the
     // design font's 19 pixels apart, so the twelfth lands inside the border.
     void twelveEntriesShowWholeInsideTheBorder() {
-        Start();
+        QVERIFY(Start());
         QLabel* list = Label("Label1");
         const auto picture = [&](int lines) {
             std::u16string text;
@@ -208,7 +198,7 @@ private slots:
     // Six digits, the longest number, show whole with clear space between the
     // first digit and the box's left frame.
     void sixDigitsShowWholeClearOfTheFrame() {
-        Start();
+        QVERIFY(Start());
         EntryBox* box = Text1();
         form_->SetEntryText(u"455756");
         box->clearFocus();  // no cursor in the picture
@@ -231,7 +221,7 @@ private slots:
     }
 
     void resizingTheWindowMovesNoControl() {
-        Start();
+        QVERIFY(Start());
         std::vector<QRect> before;
         const auto controls = form_->centralWidget()->findChildren<QWidget*>();
         for (QWidget* control : controls) before.push_back(control->geometry());
@@ -245,7 +235,7 @@ private slots:
     }
 
     void menus() {
-        Start();
+        QVERIFY(Start());
         const QList<QAction*> menus = form_->menuBar()->actions();
         QCOMPARE(menus.size(), 2);
         const QList<std::pair<QString, QString>> expected = {
@@ -261,7 +251,7 @@ private slots:
     }
 
     void aboutBoxShowsFourLinesAndTypingGoesOn() {
-        Start();
+        QVERIFY(Start());
         Type("6");
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
 
@@ -270,10 +260,13 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("ピカリンについて"));
-            QCOMPARE(box->text(), QStringLiteral("ピカリン Ver1.2\n"
-                                                 "ピカリン開発チーム 2026,12,13\n"
-                                                 "pikarin@example.com\n"
-                                                 "pikarin-team@example.org"));
+            // The release date of the build, 2026-12-13, written 2026,12,13.
+            const QString date = QStringLiteral(PIKARIN_RELEASE_DATE).replace(u'-', u',');
+            QCOMPARE(box->text(), QStringLiteral("ピカリン Ver" PIKARIN_VERSION "\n"
+                                                 "ピカリン開発チーム ") +
+                                      date +
+                                      QStringLiteral("\npikarin@example.com\n"
+                                                     "pikarin-team@example.org"));
             QCOMPARE(box->icon(), QMessageBox::Information);
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             QCOMPARE(box->buttons().size(), 1);
@@ -293,7 +286,7 @@ private slots:
     // Through Text1 to the matcher and back; Delete edits only the box, and
     // the next digit rewrites it from the matcher's own record.
     void typedKeysReachTheMatcherAndDeleteOnlyEditsTheBox() {
-        Start();
+        QVERIFY(Start());
         Type("6");
         Type("5");
         QCOMPARE(Text1()->text(), QStringLiteral("56"));
@@ -301,26 +294,26 @@ private slots:
         QTest::keyClick(Text1(), Qt::Key_Home);
         QTest::keyClick(Text1(), Qt::Key_Delete);
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
-        QCOMPARE(form_->matcher.DigitPos, 3);
         Type("7");
         QCOMPARE(Text1()->text(), QStringLiteral("756"));
+        QCOMPARE(Label("Label4")->text(), QStringLiteral("4"));
     }
 
     void textSetByTheMatcherIsNotCut() {
-        Start();
+        QVERIFY(Start());
         form_->SetEntryText(u"1234567890");
         QCOMPARE(Text1()->text(), QStringLiteral("1234567890"));
     }
 
-    void loadErrorShowsTheBoxAndNeverTheWindow() {
+    // The error goes up to main's boundary, which reports it; nothing here reports it twice.
+    void loadErrorIsRaisedAndTheWindowIsNeverShown() {
         folder_.reset();
         folder_ = std::make_unique<TempWorkingFolder>();  // no pikarin.dat
         RecordedErrorReports reports;
         ShowCounter shows;
-        QVERIFY(ui::StartForm1() == nullptr);
-        QCOMPARE(reports.boxes.size(), 1);
-        QVERIFY2(reports.boxes[0].contains(QStringLiteral("ファイルが見つかりません")),
-                 qPrintable(reports.boxes[0]));
+        const auto raised = KindRaised([] { ui::StartForm1(); });
+        QCOMPARE(raised, std::optional(runtime::ErrorKind::FileNotFound));
+        QVERIFY(reports.boxes.isEmpty());
         QCOMPARE(shows.shown, 0);
     }
 
@@ -330,167 +323,8 @@ private slots:
         QEvent event(QEvent::User);
         QApplication::sendEvent(&target, &event);
         QCOMPARE(reports.boxes.size(), 1);
-        QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '521'")));
+        QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '6'")));
         QCOMPARE(reports.statuses, std::vector<int>{EXIT_FAILURE});
-    }
-
-    // The entry box alone, with a handler that records each code and leaves
-    // it (keep) or swallows it.
-    void keyRouting_data() {
-        QTest::addColumn<QList<KeyStroke>>("keys");
-        QTest::addColumn<bool>("keep");
-        QTest::addColumn<QList<int>>("codes");
-        QTest::addColumn<QString>("textAfter");  // the box starts with "12", cursor at the end
-
-        const auto none = Qt::NoModifier;
-        const auto ctrl = Qt::ControlModifier;
-        auto one = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-            return QList<KeyStroke>{{key, modifiers, text}};
-        };
-        QTest::newRow("digit") << one(Qt::Key_5, none, "5") << false << QList<int>{53} << "12";
-        QTest::newRow("keypad digit")
-            << one(Qt::Key_5, Qt::KeypadModifier, "5") << false << QList<int>{53} << "12";
-        QTest::newRow("letter") << one(Qt::Key_A, none, "a") << false << QList<int>{97} << "12";
-        QTest::newRow("shifted letter")
-            << one(Qt::Key_A, Qt::ShiftModifier, "A") << false << QList<int>{65} << "12";
-        QTest::newRow("Enter") << one(Qt::Key_Return, none, "\r") << false << QList<int>{13}
-                               << "12";
-        QTest::newRow("keypad Enter")
-            << one(Qt::Key_Enter, Qt::KeypadModifier, "\r") << false << QList<int>{13} << "12";
-        QTest::newRow("Backspace")
-            << one(Qt::Key_Backspace, none, "\b") << false << QList<int>{8} << "12";
-        QTest::newRow("Escape") << one(Qt::Key_Escape, none, "\x1b") << false << QList<int>{27}
-                                << "12";
-        QTest::newRow("Tab") << one(Qt::Key_Tab, none, "\t") << false << QList<int>{9} << "12";
-        QTest::newRow("Ctrl+A as X11 sends it")
-            << one(Qt::Key_A, ctrl, "\x01") << false << QList<int>{1} << "12";
-        QTest::newRow("Ctrl+V with a plain letter text")
-            << one(Qt::Key_V, ctrl, "v") << false << QList<int>{22} << "12";
-        QTest::newRow("Ctrl+Z without text")
-            << one(Qt::Key_Z, ctrl, "") << false << QList<int>{26} << "12";
-        QTest::newRow("full-width digit is a signed 16-bit code")
-            << one(Qt::Key_unknown, none, "５") << false << QList<int>{0xFF15 - 0x10000} << "12";
-        QTest::newRow("Delete edits the box")
-            << QList<KeyStroke>{{Qt::Key_Home, none, ""}, {Qt::Key_Delete, none, "\x7f"}} << false
-            << QList<int>{} << "2";
-        QTest::newRow("arrows, Home and End move the cursor")
-            << QList<KeyStroke>{{Qt::Key_Left, none, ""},
-                                {Qt::Key_Home, none, ""},
-                                {Qt::Key_End, none, ""},
-                                {Qt::Key_Right, none, ""}}
-            << false << QList<int>{} << "12";
-        QTest::newRow("Alt+letter is no character")
-            << one(Qt::Key_X, Qt::AltModifier, "x") << false << QList<int>{} << "12";
-        QTest::newRow("a code left by the handler is inserted")
-            << one(Qt::Key_7, none, "7") << true << QList<int>{55} << "127";
-        QTest::newRow("a Backspace left by the handler erases")
-            << one(Qt::Key_Backspace, none, "\b") << true << QList<int>{8} << "1";
-    }
-
-    void keyRouting() {
-        QFETCH(QList<KeyStroke>, keys);
-        QFETCH(bool, keep);
-        QFETCH(QList<int>, codes);
-        QFETCH(QString, textAfter);
-
-        QList<int> seen;
-        QWidget window;
-        EntryBox box(
-            [&](std::int16_t& KeyAscii) {
-                seen << KeyAscii;
-                if (!keep) KeyAscii = 0;
-            },
-            &window);
-        QLineEdit neighbour(&window);  // Tab must not move the focus to it
-        neighbour.move(0, 50);
-        window.show();
-        box.setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        box.SetProgramText(QStringLiteral("12"));
-        for (const KeyStroke& key : keys) {
-            QTest::sendKeyEvent(QTest::Click, &box, key.key, key.text, key.modifiers);
-        }
-        QCOMPARE(seen, codes);
-        QCOMPARE(box.text(), textAfter);
-        QCOMPARE(QApplication::focusWidget(), &box);
-    }
-
-    void inputMethodCommitsGoThroughTheHandler_data() {
-        QTest::addColumn<QString>("committed");
-        QTest::addColumn<QList<int>>("codes");
-        QTest::newRow("two digits, one call each") << "12" << QList<int>{49, 50};
-        QTest::newRow("full-width digit") << "５" << QList<int>{0xFF15 - 0x10000};
-    }
-
-    void inputMethodCommitsGoThroughTheHandler() {
-        QFETCH(QString, committed);
-        QFETCH(QList<int>, codes);
-        QList<int> seen;
-        EntryBox box([&](std::int16_t& KeyAscii) { seen << KeyAscii, KeyAscii = 0; }, nullptr);
-        QInputMethodEvent event;
-        event.setCommitString(committed);
-        QApplication::sendEvent(&box, &event);
-        QCOMPARE(seen, codes);
-        QCOMPARE(box.text(), QString());
-    }
-
-    // Paste and drop are the user's own editing: held to 6 characters, and
-    // what does not fit is dropped from the end of the inserted text.
-    void userEditingIsLimitedToSixCharacters_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QString>("inserted");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("paste into an empty box") << "" << 0 << "12345678" << false << "123456";
-        QTest::newRow("paste that fits") << "12" << 2 << "3456" << false << "123456";
-        QTest::newRow("paste in the middle keeps the tail")
-            << "1256" << 2 << "3478" << false << "123456";
-        QTest::newRow("program text of 7 does not grow, and is not cut")
-            << "1234567" << 7 << "8" << false << "1234567";
-        QTest::newRow("drop into an empty box") << "" << 0 << "98765432" << true << "987654";
-    }
-
-    void userEditingIsLimitedToSixCharacters() {
-        QFETCH(QString, before);
-        QFETCH(int, cursor);
-        QFETCH(QString, inserted);
-        QFETCH(bool, drop);
-        QFETCH(QString, after);
-        ClipboardGuard clipboard;
-        QWidget window;
-        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
-        box.resize(200, 40);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        box.SetProgramText(before);
-        box.setCursorPosition(cursor);
-        if (drop) {
-            QMimeData data;
-            data.setText(inserted);
-            const QPoint at = box.rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &drop);
-        } else {
-            QGuiApplication::clipboard()->setText(inserted);
-            box.paste();  // what the context menu's Paste does
-        }
-        QCOMPARE(box.text(), after);
-    }
-
-    void deletingFromLongProgramTextDoesNotCutIt() {
-        QWidget window;
-        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
-        window.show();
-        box.setFocus();
-        box.SetProgramText(QStringLiteral("12345678"));
-        box.setCursorPosition(0);
-        QTest::keyClick(&box, Qt::Key_Delete);
-        QCOMPARE(box.text(), QStringLiteral("2345678"));
     }
 };
 

@@ -11,14 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "ClipboardGuard.h"
 #include "Form1Harness.h"
-#include "ModalTestSupport.h"
 #include "TempFolder.h"
 #include "ui/EntryBox.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 
-using modaltest::ClipboardGuard;
 using ui::EntryBox;
 using ui::Form1;
 
@@ -46,7 +45,7 @@ class Form1WinTest : public Form1Harness {
 private slots:
     void init() {
         MakeFolderWithList(ListFile);
-        Start();
+        QVERIFY(Start());
     }
     void cleanup() { Finish(); }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordedErrorReports.h"
+#include "Raised.h"
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoArguments", {}, Action::Start, ""},
         ParseCase{"Help", {"--help"}, Action::ShowHelp, "使い方: pikarin [フォルダー]"},
         ParseCase{"ShortHelp", {"-h"}, Action::ShowHelp, "~/.local/share/pikarin/"},
+        ParseCase{"HelpListsTheOptions",
+                  {"--help"},
+                  Action::ShowHelp,
+                  "オプション:\n"
+                  "  -h, --help     この説明を表示して終了します。\n"
+                  "  -v, --version  バージョンを表示して終了します。\n"},
         ParseCase{"HelpWinsOverAFolder", {"list", "--help"}, Action::ShowHelp, "使い方"},
         ParseCase{
             "Version", {"--version"}, Action::ShowVersion, "バージョン " PIKARIN_VERSION "\n"},
@@ -110,6 +116,25 @@ TEST_F(DataFolders, SearchesTheWorkingFolderThenXdgDataFoldersThenBesideTheProgr
     EXPECT_EQ(ui::InstalledExampleFolder(), besideProgram);
 }
 
+// One folder reached in several ways: XDG_DATA_HOME also in XDG_DATA_DIRS,
+// a folder named twice or with a trailing slash, the working folder itself.
+TEST_F(DataFolders, AFolderReachedTwiceIsSearchedAndNamedOnce) {
+    ScopedEnvironment home("XDG_DATA_HOME", Folder(Dirs1()).toStdString() + "/");
+    ScopedEnvironment dirs("XDG_DATA_DIRS", (Folder(Dirs1()) + ':' + Folder(Dirs2()) + ':' +
+                                             Folder(Dirs1()) + "/:" + Folder(Dirs2()))
+                                                .toStdString());
+    std::filesystem::create_directories(Dirs2() / "pikarin");
+    ScopedWorkingFolder working(Dirs2() / "pikarin");
+    const QStringList folders = ui::ListSearchFolders();
+    EXPECT_EQ(folders.count(Folder(Dirs1() / "pikarin")), 1) << folders.join(' ').toStdString();
+    EXPECT_EQ(folders.count(Folder(Dirs2() / "pikarin")), 1) << folders.join(' ').toStdString();
+    const QString text = QString::fromUtf8(ui::ListNotFoundError(folders).message());
+    for (const auto& folder : {Dirs1(), Dirs2()}) {
+        EXPECT_EQ(text.count(QStringLiteral("  ") + Folder(folder / "pikarin") + '\n'), 1)
+            << text.toStdString();
+    }
+}
+
 TEST_F(DataFolders, FindsTheFirstFolderThatHoldsTheList) {
     const QStringList folders = ui::ListSearchFolders();
     EXPECT_EQ(ui::FindListFolder(folders), std::nullopt);
@@ -143,25 +168,23 @@ TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
 
 TEST_F(DataFolders, EntersTheFolderWhereTheListIs) {
     WriteBytes(Dirs1() / "pikarin" / "pikarin.dat", "installed\r\n");
-    RecordedErrorReports reports;
-    ASSERT_TRUE(ui::EnterListFolder(QString()));
+    ui::EnterListFolder(QString());
     EXPECT_EQ(QDir::currentPath(), Folder(Dirs1() / "pikarin"));
-    EXPECT_TRUE(reports.boxes.isEmpty());
 }
 
 TEST_F(DataFolders, AGivenFolderIsTheOnlyPlaceLookedIn) {
     WriteBytes(Home() / "pikarin" / "pikarin.dat", "mine\r\n");
     std::filesystem::create_directory(Root() / "other");
-    RecordedErrorReports reports;
-    EXPECT_FALSE(ui::EnterListFolder(QStringLiteral("other")));
+    const auto error = Raised([] { ui::EnterListFolder(QStringLiteral("other")); });
     EXPECT_EQ(QDir::currentPath(), Folder(Root()));
-    ASSERT_EQ(reports.boxes.size(), 1);
-    EXPECT_TRUE(reports.boxes[0].contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
-    EXPECT_FALSE(
-        reports.boxes[0].contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), runtime::ErrorKind::FileNotFound);
+    const QString text = QString::fromUtf8(error->message());
+    EXPECT_TRUE(text.contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
+    EXPECT_FALSE(text.contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
 
     WriteBytes(Root() / "other" / "pikarin.dat", "other\r\n");
-    EXPECT_TRUE(ui::EnterListFolder(QStringLiteral("other")));
+    ui::EnterListFolder(QStringLiteral("other"));
     EXPECT_EQ(QDir::currentPath(), Folder(Root() / "other"));
 }
 

@@ -1,4 +1,4 @@
-#include "runtime/FormFonts.h"
+#include "forms/FormFonts.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace runtime {
+namespace forms {
 
 void InstallFontSubstitutes() {
     static const bool installed = [] {
@@ -57,4 +57,4 @@ QFont WithHalfEmDigits(QFont font) {
     return font;
 }
 
-}  // namespace runtime
+}  // namespace forms

@@ -5,7 +5,7 @@
 
 #include <QRect>
 
-namespace runtime {
+namespace forms {
 
 struct TwipsRect {
     int left;
@@ -21,4 +21,4 @@ inline QRect TwipsToPixels(const TwipsRect& r) {
             TwipsToPixels(r.height)};
 }
 
-}  // namespace runtime
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "runtime/WindowTitle.h"
+#include "forms/WindowTitle.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace runtime {
+namespace forms {
 namespace {
 
 void RemoveX11Name(WId window) {
@@ -60,4 +60,4 @@ protected:
 
 void KeepExactTitle(QWidget* window) { window->installEventFilter(new ExactTitleKeeper(window)); }
 
-}  // namespace runtime
+}  // namespace forms

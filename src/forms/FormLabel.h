@@ -8,7 +8,7 @@
 
 class QTextLayout;
 
-namespace runtime {
+namespace forms {
 
 class FormLabel : public QLabel {
     Q_OBJECT
@@ -26,4 +26,4 @@ private:
     qreal LayOut(QTextLayout& layout, qreal width) const;
 };
 
-}  // namespace runtime
+}  // namespace forms

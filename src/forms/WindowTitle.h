@@ -5,10 +5,10 @@
 
 class QWidget;
 
-namespace runtime {
+namespace forms {
 
 // From now on, whenever window is shown, its native window gets the window's
 // title as it stands; an empty title leaves it without a name.
 void KeepExactTitle(QWidget* window);
 
-}  // namespace runtime
+}  // namespace forms

@@ -1,13 +1,13 @@
-#include "runtime/FormLabel.h"
+#include "forms/FormLabel.h"
 
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/FormFonts.h"
+#include "forms/FormFonts.h"
 
-namespace runtime {
+namespace forms {
 namespace {
 
 // QTextLayout breaks lines at the Unicode line separator only.
@@ -75,4 +75,4 @@ void FormLabel::paintEvent(QPaintEvent*) {
     layout.draw(&painter, QPointF(area.left(), top));
 }
 
-}  // namespace runtime
+}  // namespace forms

@@ -7,7 +7,7 @@
 
 class QFontInfo;
 
-namespace runtime {
+namespace forms {
 
 inline constexpr char16_t MinchoFamily[] = u"ＭＳ Ｐ明朝";
 inline constexpr char16_t GothicFamily[] = u"ＭＳ Ｐゴシック";
@@ -32,4 +32,4 @@ qreal DesignBaseline(const QFontInfo& font);
 // its digits take half an em.
 QFont WithHalfEmDigits(QFont font);
 
-}  // namespace runtime
+}  // namespace forms
