@@ -1,9 +1,14 @@
 // How long PlaySoundFile holds up its caller, and how soon the sound is heard.
 // The sound goes to SDL's disk driver, whose raw output file shows when the
-// first sample arrived; that delay includes the device's buffering.
+// first sample arrived; that delay includes the device's buffering. Costly
+// files: a 62 MB WAV at 8 kHz, 8-bit, mono (the shape of
+// `sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440`),
+// and the longest low-rate sound still decoded whole; peak_MiB is the
+// process's peak resident memory after the benchmark.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +55,37 @@ void WriteTone(const fs::path& file) {
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+// 8-bit unsigned mono samples at rate: a 440 Hz square wave.
+void WriteLowRate(const fs::path& file, std::uint32_t rate, std::uint32_t dataBytes) {
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    for (auto [value, size] :
+         {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {rate, 4}, {rate, 4}, {1u, 2}, {8u, 2}}) {
+        PutLittleEndian(bytes, value, size);
+    }
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    std::string block(rate, '\0');
+    for (std::uint32_t i = 0; i < rate; ++i) block[i] = (i * 880 / rate) % 2 ? '\xC0' : '\x40';
+    for (std::uint32_t left = dataBytes; left > 0;) {
+        const std::uint32_t count = std::min<std::uint32_t>(left, std::uint32_t(block.size()));
+        out.write(block.data(), count);
+        left -= count;
+    }
+}
+
+// Peak resident memory of this process so far, in MiB.
+double PeakMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
 // A temporary working folder holding the tone, and the disk driver's output.
 class Setup {
 public:
@@ -58,6 +94,9 @@ public:
         folder_ = mkdtemp(pattern.data());
         output_ = folder_ / "output.raw";
         WriteTone(folder_ / "tone.wav");
+        WriteLowRate(folder_ / "chi.wav", 8000, 62'400'000);
+        // Decoded to the device's 44.1 kHz 16-bit stereo: just under 512 KiB.
+        WriteLowRate(folder_ / "limit.wav", 8000, 23'700);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
         fs::current_path(folder_);
@@ -114,6 +153,38 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     for (auto _ : state) Module1::PlaySoundFile(SoundFile);
 }
 BENCHMARK(BM_PlaySoundFileLaterCalls)->Unit(benchmark::kMicrosecond);
+
+// The first call on a file is the one that decides how to play it.
+void BM_LowRate62MBFirstCall(benchmark::State& state) {
+    for (auto _ : state) {
+        std::u16string SoundFile = u"chi.wav";
+        Module1::PlaySoundFile(SoundFile);
+    }
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LowRate62MBLaterCalls(benchmark::State& state) {
+    std::u16string SoundFile = u"chi.wav";
+    for (auto _ : state) Module1::PlaySoundFile(SoundFile);
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_LowRate62MBLaterCalls)->Unit(benchmark::kMicrosecond);
+
+// Each call finds the file changed, so it is decoded anew every time.
+void BM_DecodedWholeAtTheLimit(benchmark::State& state) {
+    std::u16string SoundFile = u"limit.wav";
+    auto when = fs::last_write_time("limit.wav");
+    for (auto _ : state) {
+        state.PauseTiming();
+        when += std::chrono::seconds(1);
+        fs::last_write_time("limit.wav", when);
+        state.ResumeTiming();
+        Module1::PlaySoundFile(SoundFile);
+    }
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_DecodedWholeAtTheLimit)->Unit(benchmark::kMicrosecond);
 
 void BM_DelayToFirstSample(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";

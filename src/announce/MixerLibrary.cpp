@@ -40,6 +40,7 @@ MixerLibrary::MixerLibrary(const char* sdlLibrary, const char* mixerLibrary) {
     Bind(sdl, sdlLibrary, "SDL_InitSubSystem", SDL_InitSubSystem);
     Bind(sdl, sdlLibrary, "SDL_QuitSubSystem", SDL_QuitSubSystem);
     Bind(sdl, sdlLibrary, "SDL_RWFromConstMem", SDL_RWFromConstMem);
+    Bind(sdl, sdlLibrary, "SDL_RWFromFP", SDL_RWFromFP);
 
     void* mixer = Open(mixerLibrary);
     Bind(mixer, mixerLibrary, "Mix_OpenAudioDevice", Mix_OpenAudioDevice);
@@ -49,6 +50,9 @@ MixerLibrary::MixerLibrary(const char* sdlLibrary, const char* mixerLibrary) {
     Bind(mixer, mixerLibrary, "Mix_FreeChunk", Mix_FreeChunk);
     Bind(mixer, mixerLibrary, "Mix_PlayChannelTimed", Mix_PlayChannelTimed);
     Bind(mixer, mixerLibrary, "Mix_HaltChannel", Mix_HaltChannel);
+    Bind(mixer, mixerLibrary, "Mix_LoadMUS_RW", Mix_LoadMUS_RW);
+    Bind(mixer, mixerLibrary, "Mix_FreeMusic", Mix_FreeMusic);
+    Bind(mixer, mixerLibrary, "Mix_PlayMusic", Mix_PlayMusic);
 }
 
 }  // namespace announce

@@ -24,6 +24,7 @@ public:
     using InitSubSystemFn = int (*)(Uint32 flags);
     using QuitSubSystemFn = void (*)(Uint32 flags);
     using RWFromConstMemFn = SDL_RWops* (*)(const void* memory, int size);
+    using RWFromFPFn = SDL_RWops* (*)(FILE* file, SDL_bool autoclose);
     using OpenAudioDeviceFn = int (*)(int frequency, Uint16 format, int channels, int chunksize,
                                       const char* device, int allowedChanges);
     using CloseAudioFn = void (*)();
@@ -32,11 +33,15 @@ public:
     using FreeChunkFn = void (*)(Mix_Chunk* chunk);
     using PlayChannelTimedFn = int (*)(int channel, Mix_Chunk* chunk, int loops, int ticks);
     using HaltChannelFn = int (*)(int channel);
+    using LoadMusRWFn = Mix_Music* (*)(SDL_RWops* source, int freeSource);
+    using FreeMusicFn = void (*)(Mix_Music* music);
+    using PlayMusicFn = int (*)(Mix_Music* music, int loops);
 
     SetHintFn SDL_SetHint = nullptr;
     InitSubSystemFn SDL_InitSubSystem = nullptr;
     QuitSubSystemFn SDL_QuitSubSystem = nullptr;
     RWFromConstMemFn SDL_RWFromConstMem = nullptr;
+    RWFromFPFn SDL_RWFromFP = nullptr;
     OpenAudioDeviceFn Mix_OpenAudioDevice = nullptr;
     CloseAudioFn Mix_CloseAudio = nullptr;
     AllocateChannelsFn Mix_AllocateChannels = nullptr;
@@ -44,6 +49,9 @@ public:
     FreeChunkFn Mix_FreeChunk = nullptr;
     PlayChannelTimedFn Mix_PlayChannelTimed = nullptr;
     HaltChannelFn Mix_HaltChannel = nullptr;
+    LoadMusRWFn Mix_LoadMUS_RW = nullptr;
+    FreeMusicFn Mix_FreeMusic = nullptr;
+    PlayMusicFn Mix_PlayMusic = nullptr;
 };
 
 }  // namespace announce

@@ -1,7 +1,8 @@
 // The sound player: starts a WAV file from the working folder by its bare
 // name and returns at once, and picks the win sound by prize name. The sound
 // stack is loaded at the first sound, never before; a sound that cannot be
-// played is silent and no error.
+// played is silent and no error. A short sound is decoded whole and kept; one
+// that would cost more, by its header, is streamed as it plays, or silent.
 #pragma once
 
 #include <string>

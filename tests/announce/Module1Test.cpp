@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -131,6 +133,68 @@ TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing
         testing::ExitedWithCode(0), "");
 }
 
+// ---- what a sound costs (each in a fresh child, whose peak memory is its own) ----
+
+std::size_t PeakMemoryBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+struct CostRow {
+    const char* name;
+    WavShape shape;
+    bool heard;  // else silent; either way it costs little
+};
+
+class CostlySoundDeathTest : public testing::TestWithParam<CostRow> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Decoded whole in the device's format these would take from 176 MB to 1.7 GB
+// and seconds of the caller's time; asked for twice, they must still cost
+// no more than tens of megabytes.
+TEST_P(CostlySoundDeathTest, TakesLittleMemoryAndIsHeardOrSilent) {
+    const CostRow& row = GetParam();
+    EXPECT_EXIT(
+        {
+            int outcome = 0;
+            {
+                DiskCapture capture;
+                WriteLargeWav(capture.folder() / "chi.wav", row.shape);
+                const std::size_t before = PeakMemoryBytes();
+                std::u16string name = u"chi.wav";
+                Module1::PlaySoundFile(name);
+                Module1::PlaySoundFile(name);
+                const Samples output = capture.WaitFor(0, [](const Samples& out) {
+                    return !AllSilent(out, 0, out.size()) || out.size() >= SampleRate;
+                });
+                const bool heard = !AllSilent(output, 0, output.size());
+                if (heard != row.heard) outcome = 1;
+                if (PeakMemoryBytes() - before > 48u * 1024 * 1024) outcome |= 2;
+            }
+            _exit(outcome);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CostlySoundDeathTest,
+    testing::Values(
+        // sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440
+        CostRow{"rate_8k_8bit_mono_62MB", {8000, 8, 1, 62'400'000}, true},
+        CostRow{"rate_1k_8bit_mono_2MB", {1000, 8, 1, 2'000'000}, true},
+        // Small enough to be decoded whole by its size, not by its cost (88 MB).
+        CostRow{"rate_1k_8bit_mono_500kB", {1000, 8, 1, 500'000}, true},
+        CostRow{"device_format_60MB", {44100, 16, 2, 60'000'000}, true},
+        CostRow{"rate_96k_32bit_6ch_60MB", {96000, 32, 6, 60'000'000}, true},
+        // Decoders read a WAV's other chunks whole.
+        CostRow{"list_chunk_of_60MB", {44100, 16, 2, 100'000, 60'000'000}, false}),
+    [](const testing::TestParamInfo<CostRow>& info) { return std::string(info.param.name); });
+
 // ---- the sound output ----
 
 // The device opens once per process and keeps its output file, so every test
@@ -191,23 +255,39 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
     EXPECT_TRUE(AllSilent(output, *at + tone.size(), output.size())) << "it did not stop";
 }
 
-TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
-    // Long enough that the second call comes while it plays, however busy the machine.
-    const Samples first = Sawtooth(30 * SampleRate, 2000, 30, 200);   // positive
-    const Samples second = Sawtooth(SampleRate / 4, -3000, -70, 90);  // negative
-    WriteWav(capture_->folder() / "first.wav", first);
-    WriteWav(capture_->folder() / "second.wav", second);
+// Sounds of up to about 3 s are decoded whole, longer ones streamed; a new
+// sound ends the old one whichever way each is played.
+struct CutOffRow {
+    const char* name;
+    std::size_t firstFrames;   // long enough to be playing still, however busy the machine
+    std::size_t secondFrames;  // a long one is checked as far as the output goes
+};
+
+class CutOffTest : public SoundOutputTest, public testing::WithParamInterface<CutOffRow> {};
+
+TEST_P(CutOffTest, SecondSoundCutsOffTheFirst) {
+    const CutOffRow& row = GetParam();
+    const Samples first = Sawtooth(row.firstFrames, 2000, 30, 200);     // positive
+    const Samples second = Sawtooth(row.secondFrames, -3000, -70, 90);  // negative
+    const std::string firstName = std::string("first-") + row.name + ".wav";
+    const std::string secondName = std::string("second-") + row.name + ".wav";
+    WriteWav(capture_->folder() / firstName, first);
+    WriteWav(capture_->folder() / secondName, second);
+    const std::size_t heardOfSecond = std::min<std::size_t>(second.size(), SampleRate / 2);
 
     const std::size_t start = capture_->Frames();
-    Play(u"first.wav");
+    Play(runtime::FromUtf8(firstName));
     WaitUntilPlaying(start, first);
-    Play(u"second.wav");
-    const Samples output = WaitUntilPlayedWhole(start, second);
+    Play(runtime::FromUtf8(secondName));
+    const Samples secondHead(second.begin(), second.begin() + 2048);
+    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
+        const auto at = FindWhole(out, secondHead);
+        return at && out.size() >= *at + heardOfSecond + DeviceLagFrames;
+    });
 
-    const auto secondAt = FindWhole(output, second);
-    ASSERT_TRUE(secondAt) << "the second sound never played whole";
-    const Samples head(first.begin(), first.begin() + 2048);
-    const auto firstAt = FindWhole(output, head);
+    const auto secondAt = FindWhole(output, secondHead);
+    ASSERT_TRUE(secondAt) << "the second sound never started";
+    const auto firstAt = FindWhole(output, Samples(first.begin(), first.begin() + 2048));
     ASSERT_TRUE(firstAt);
     ASSERT_LT(*firstAt, *secondAt);
     // From its start up to the switch the output is the first sound, cut short.
@@ -216,9 +296,23 @@ TEST_F(SoundOutputTest, SecondSoundCutsOffTheFirst) {
     EXPECT_LT(played, first.size()) << "the first sound was not cut off";
     EXPECT_TRUE(AllSilent(output, *firstAt + played, *secondAt))
         << "the first sound went on beside the second";
-    EXPECT_TRUE(AllSilent(output, *secondAt + second.size(), output.size()))
-        << "the first sound came back after the second";
+    const Samples heard(output.begin() + static_cast<std::ptrdiff_t>(*secondAt),
+                        output.begin() + static_cast<std::ptrdiff_t>(*secondAt + heardOfSecond));
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), second.begin()))
+        << "the second sound was not heard alone";
+    if (heardOfSecond == second.size()) {
+        EXPECT_TRUE(AllSilent(output, *secondAt + second.size(), output.size()))
+            << "the first sound came back after the second";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutOffTest,
+    testing::Values(CutOffRow{"streamed_then_decoded", 30 * SampleRate, SampleRate / 4},
+                    CutOffRow{"decoded_then_streamed", 5 * SampleRate / 2, 20 * SampleRate},
+                    CutOffRow{"streamed_then_streamed", 30 * SampleRate, 20 * SampleRate},
+                    CutOffRow{"decoded_then_decoded", 5 * SampleRate / 2, SampleRate / 4}),
+    [](const testing::TestParamInfo<CutOffRow>& info) { return std::string(info.param.name); });
 
 struct UnplayableRow {
     const char* name;

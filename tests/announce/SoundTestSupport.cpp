@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 
 namespace soundtest {
@@ -42,6 +43,58 @@ void WriteWav(const std::filesystem::path& file, const Samples& samples) {
         PutLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
     }
     WriteBytes(file, bytes);
+}
+
+void WriteLargeWav(const std::filesystem::path& file, const WavShape& shape) {
+    const std::uint32_t frameBytes = shape.channels * shape.bits / 8u;
+    const std::uint32_t extra = shape.extraChunkBytes ? 8 + shape.extraChunkBytes : 0;
+    std::string header = "RIFF";
+    PutLittleEndian(header, 36 + extra + shape.dataBytes, 4);
+    header += "WAVEfmt ";
+    PutLittleEndian(header, 16, 4);
+    PutLittleEndian(header, 1, 2);  // PCM
+    PutLittleEndian(header, shape.channels, 2);
+    PutLittleEndian(header, shape.rate, 4);
+    PutLittleEndian(header, shape.rate * frameBytes, 4);
+    PutLittleEndian(header, frameBytes, 2);
+    PutLittleEndian(header, shape.bits, 2);
+    if (shape.extraChunkBytes) {
+        header += "LIST";
+        PutLittleEndian(header, shape.extraChunkBytes, 4);
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const std::string padding(1 << 20, 'x');
+    for (std::uint32_t left = shape.extraChunkBytes; left > 0;) {
+        const std::uint32_t count = std::min<std::uint32_t>(left, padding.size());
+        out.write(padding.data(), count);
+        left -= count;
+    }
+    header = "data";
+    PutLittleEndian(header, shape.dataBytes, 4);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+
+    // A square wave of 8 frames high and 8 low, in the file's own width; 8-bit
+    // samples are unsigned, wider ones signed.
+    std::string block;
+    for (int frame = 0; frame < 16; ++frame) {
+        const bool high = frame < 8;
+        for (int channel = 0; channel < shape.channels; ++channel) {
+            if (shape.bits == 8) {
+                block.push_back(static_cast<char>(high ? 0xC0 : 0x40));
+            } else {
+                const std::uint32_t value = high ? 0x40000000u : 0xC0000000u;
+                PutLittleEndian(block, value >> (32 - shape.bits), shape.bits / 8);
+            }
+        }
+    }
+    while (block.size() < (1u << 20)) block += block;
+    for (std::uint32_t left = shape.dataBytes; left > 0;) {
+        const std::uint32_t count = std::min<std::uint32_t>(left, block.size());
+        out.write(block.data(), count);
+        left -= count;
+    }
+    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound) {

@@ -30,6 +30,19 @@ Samples Sawtooth(std::size_t frames, int first, int step, int period);
 
 void WriteWav(const std::filesystem::path& file, const Samples& samples);
 
+// A PCM WAV of any rate, sample width and channel count holding a loud square
+// wave, dataBytes of samples, with an extra chunk of extraChunkBytes before
+// them when that is not 0. Written a block at a time, so a file of tens of
+// megabytes costs the writer little memory.
+struct WavShape {
+    std::uint32_t rate;
+    std::uint16_t bits;
+    std::uint16_t channels;
+    std::uint32_t dataBytes;
+    std::uint32_t extraChunkBytes = 0;
+};
+void WriteLargeWav(const std::filesystem::path& file, const WavShape& shape);
+
 // Index of the first frame from which output holds the whole of sound.
 std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound);
 bool AllSilent(const Samples& output, std::size_t from, std::size_t to);

@@ -1,6 +1,7 @@
 """The installed program: the .deb that CPack builds, checked with dpkg-deb,
 lintian and the desktop validators, then unpacked into a scratch root and
-started from a folder without a list; and `cmake --install` into a prefix."""
+started from a folder without a list; and `cmake --install` into a prefix,
+once and again over a user's own files."""
 
 import os
 import re
@@ -9,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-from diskaudio import DiskAudio
+from diskaudio import DiskAudio, sawtooth, wav_bytes
 from pikarin_case import PikarinCase
 from test_libraries import run_paths
 from x11session import wait_until
@@ -112,6 +113,52 @@ class CMakeInstallTest(InstalledProgramCase):
         self.assertEqual(run_paths(program), [])
         # Neither XDG folder names the prefix: the program finds its own data beside it.
         self.win_on_installed_list(program, {})
+
+    def test_installing_again_keeps_the_users_own_files_and_names_them(self):
+        # As with `--prefix ~/.local`, where share/pikarin/ is the user's own folder.
+        prefix = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-prefix-"))
+        data = os.path.join(prefix, "share", "pikarin")
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+
+        def install():
+            return run(os.environ["CMAKE_COMMAND"], "--install", os.environ["PIKARIN_BUILD_DIR"],
+                       "--prefix", prefix)
+
+        def read(folder, name):
+            with open(os.path.join(folder, name), "rb") as f:
+                return f.read()
+
+        def write(name, data_bytes):
+            with open(os.path.join(data, name), "wb") as f:
+                f.write(data_bytes)
+
+        install()
+        own_list = "令和9年 年賀はがき当選番号\n一等 123456\n".encode()
+        own_sound = wav_bytes(sawtooth(100, 700, 3, 50))
+        elsewhere = os.path.join(prefix, "my-fanfare.wav")
+        with open(elsewhere, "wb") as f:
+            f.write(own_sound)
+        write("pikarin.dat", own_list)
+        write("chi.wav", own_sound)
+        os.remove(os.path.join(data, "ichitou.wav"))
+        os.symlink(elsewhere, os.path.join(data, "ichitou.wav"))
+        os.remove(os.path.join(data, "nitou.wav"))
+
+        output = install()
+        self.assertEqual(read(data, "pikarin.dat"), own_list)
+        self.assertEqual(read(data, "chi.wav"), own_sound)
+        self.assertEqual(os.readlink(os.path.join(data, "ichitou.wav")), elsewhere)
+        self.assertEqual(read(data, "nitou.wav"), read(examples, "nitou.wav"), "a removed sound")
+        kept = sorted(re.findall(r"-- Keeping: (\S+)", output))
+        self.assertEqual(kept, [os.path.join(data, name)
+                                for name in ("chi.wav", "ichitou.wav", "pikarin.dat")], output)
+
+        # The example of earlier releases is no one's own list: it is replaced.
+        write("pikarin.dat", "令和8年 年賀はがき当選番号\r\n一等 455756\r\n二等 5037\r\n"
+              "三等 73\r\n三等 44\r\n三等 84\r\n".encode("cp932"))
+        output = install()
+        self.assertEqual(read(data, "pikarin.dat"), read(examples, "pikarin.dat"))
+        self.assertNotIn("Keeping: " + os.path.join(data, "pikarin.dat"), output)
 
 
 if __name__ == "__main__":

@@ -2,10 +2,12 @@
 sounds in SDL's disk driver output, SIGTERM after a sound, and an error in a
 handler."""
 
+import io
 import os
 import signal
 import tempfile
 import unittest
+import wave
 
 from diskaudio import RATE, DiskAudio, sawtooth, wav_bytes
 from pikarin_case import TITLE, PikarinCase
@@ -23,6 +25,28 @@ SILENCE_FRAMES = 22050
 # Longer than ctest lets the test run: it cannot play out within a passing
 # run, however slow the steps before the miss are.
 FANFARE = sawtooth((int(os.environ.get("PIKARIN_E2E_TIMEOUT", 60)) + 5) * RATE, -900, -23, 131)
+
+
+def low_rate_wav(rate, seconds):
+    """A WAV of 8-bit mono samples at rate: a 440 Hz square wave, loud."""
+    half = rate // 880
+    period = b"\xc0" * half + b"\x40" * half
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(1)
+        w.setframerate(rate)
+        w.writeframes((period * (rate * seconds // len(period) + 1))[:rate * seconds])
+    return out.getvalue()
+
+
+def peak_memory_mib(pid):
+    """The process's peak resident memory so far (VmHWM)."""
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    raise AssertionError(f"no VmHWM for process {pid}")
 
 
 class WinAndSoundTest(PikarinCase):
@@ -85,6 +109,19 @@ class WinAndSoundTest(PikarinCase):
         self.assertEqual(x.clipboard(), "三等")
         self.close_with_enter(x, window, dialog)
         self.assertTrue(audio.is_silent(), "a sound without any sound file")
+        self.assertTrue(app.running())
+
+    def test_a_62_mb_low_rate_chi_wav_is_heard_and_typing_goes_on_in_little_memory(self):
+        # As `sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440`
+        # makes it: decoded whole to the device's format it would take 1.7 GB.
+        audio = self.disk_audio()
+        files = {"pikarin.dat": LIST, "chi.wav": low_rate_wav(8000, 7800)}
+        x, app, window = self.start(files, audio.env())
+        at_start = self.counter(x, window)
+        x.type_text("96")  # a miss, then the next card's first digit
+        self.wait_counter_changed(x, window, at_start, "the digit after the miss")
+        wait_until(lambda: audio.frames() and not audio.is_silent(), "chi.wav in the sound output")
+        self.assertLess(peak_memory_mib(app.pid), 200)
         self.assertTrue(app.running())
 
     def test_miss_cuts_off_the_prize_sound(self):
