@@ -178,14 +178,40 @@ TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
     EXPECT_EQ(display.calls, (std::vector<std::string>{"title:title", "list:"}));
 }
 
-TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
-    const auto error = LoadError("");
+struct NoRecordCase {
+    const char* name;
+    std::string bytes;
+    const char* says;
+    const char* neverSays;
+};
+void PrintTo(const NoRecordCase& row, std::ostream* out) { *out << row.name; }
+
+class NoRecord : public ListLoaderTest, public testing::WithParamInterface<NoRecordCase> {};
+
+TEST_P(NoRecord, IsInputPastEndOfFileSayingWhetherTheFileIsEmpty) {
+    const auto error = LoadError(GetParam().bytes);
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
     const std::string message = error->message();
-    EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
+    for (const char* part : {"「pikarin.dat」", GetParam().says, "1 行目に題名を"}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    }
+    EXPECT_EQ(message.find(GetParam().neverSays), std::string::npos) << message;
     EXPECT_TRUE(display.calls.empty());
 }
+
+constexpr const char* kEmpty = "が空です";
+constexpr const char* kNoRecord = "には記録がありません";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoRecord,
+    testing::Values(NoRecordCase{"Empty", "", kEmpty, kNoRecord},
+                    NoRecordCase{"LineEndsOnly", "\r\n\n\r", kNoRecord, kEmpty},
+                    NoRecordCase{"BlanksAndTabsOnly", "  \t\r\n \r\n", kNoRecord, kEmpty},
+                    NoRecordCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", kNoRecord, kEmpty},
+                    NoRecordCase{"ByteOrderMarkAndALineEnd", "\xEF\xBB\xBF\r\n", kNoRecord,
+                                 kEmpty}),
+    [](const testing::TestParamInfo<NoRecordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
     EXPECT_EQ(KindRaised([&] { LoadWinningList(matcher, display); }), ErrorKind::FileNotFound);
