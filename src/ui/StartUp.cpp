@@ -45,6 +45,23 @@ QString Refusal(const QString& program, const QString& why) {
     return QStringLiteral("%1: %2\n使い方は「%1 --help」で表示されます。\n").arg(program, why);
 }
 
+// The first argument that is not an option of ours, as typed: the parser
+// names only a letter of "-platform" and nothing of "--help=x".
+QString UnknownOption(const QStringList& arguments, const QStringList& names) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QStringLiteral("--")) break;
+        if (argument.startsWith(QStringLiteral("--"))) {
+            if (!names.contains(argument.mid(2))) return argument;
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            // One-letter options may be run together: "-hv".
+            for (const QChar letter : argument.mid(1)) {
+                if (!names.contains(QString(letter))) return argument;
+            }
+        }
+    }
+    return QString();
+}
+
 QString Clean(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
@@ -88,11 +105,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Refuse;
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString name = unknown.isEmpty() ? QString() : unknown.first();
-        result.output = Refusal(
-            program, QStringLiteral("「%1%2」というオプションはありません。")
-                         .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        const QString typed = UnknownOption(arguments, help.names() + version.names());
+        result.output =
+            Refusal(program, QStringLiteral("「%1」というオプションはありません。")
+                                 .arg(typed.isEmpty() ? arguments.mid(1).join(u' ') : typed));
         return result;
     }
     if (parser.isSet(help)) {
