@@ -6,6 +6,7 @@
 
 #include "Raised.h"
 #include "TempFolder.h"
+#include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
@@ -110,7 +111,9 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::SubscriptOutOfRange);
     const std::string message = error->message();
-    EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
+    // --check names records the same way.
+    EXPECT_NE(message.find("の " + RecordName(13) + "は読み込めません"), std::string::npos)
+        << message;
     EXPECT_EQ(display.calls, std::vector<std::string>{"title:title"}) << "the list is never shown";
 }
 
