@@ -22,6 +22,7 @@ const QString DataSubfolder = QStringLiteral("pikarin");
 QString HelpText(const QString& program) {
     return QStringLiteral(
                "使い方: %1 [フォルダー]\n"
+               "        %1 --check [フォルダー]\n"
                "\n"
                "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
                "番号は下の桁から 1 桁ずつ入力します。\n"
@@ -36,6 +37,11 @@ QString HelpText(const QString& program) {
                "効果音（chi.wav など）は pikarin.dat と同じフォルダーから読みます。\n"
                "\n"
                "オプション:\n"
+               "  --check        ウィンドウを開かずに、起動するときと同じように\n"
+               "                 pikarin.dat を探して読み、当選番号ごとに、当たりになる\n"
+               "                 番号か当たりにならない理由を表示します。\n"
+               "                 当たりにならない当選番号があるときや、読み込めない\n"
+               "                 ときは、終了コード 1 で終わります。\n"
                "  -h, --help     この説明を表示して終了します。\n"
                "  -v, --version  バージョンを表示して終了します。\n")
         .arg(program);
@@ -97,15 +103,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                   QStringLiteral("この説明を表示して終了します。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("バージョンを表示して終了します。"));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("pikarin.dat を読んで確かめます。"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(check);
     parser.addPositionalArgument(QStringLiteral("フォルダー"),
                                  QStringLiteral("pikarin.dat のあるフォルダー"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Refuse;
-        const QString typed = UnknownOption(arguments, help.names() + version.names());
+        const QString typed =
+            UnknownOption(arguments, help.names() + version.names() + check.names());
         result.output =
             Refusal(program, QStringLiteral("「%1」というオプションはありません。")
                                  .arg(typed.isEmpty() ? arguments.mid(1).join(u' ') : typed));
@@ -122,6 +132,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                             .arg(program, QStringLiteral(PIKARIN_VERSION));
         return result;
     }
+    if (parser.isSet(check)) result.action = CommandLine::Action::Check;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         result.action = CommandLine::Action::Refuse;

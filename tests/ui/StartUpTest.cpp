@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::Refuse,
                   "「-hx」というオプションはありません"},
         ParseCase{"ShortOptionsTogether", {"-vh"}, Action::ShowHelp, "使い方"},
+        ParseCase{"Check", {"--check"}, Action::Check, ""},
+        ParseCase{"CheckAFolder", {"list", "--check"}, Action::Check, ""},
+        ParseCase{"CheckAMissingFolder",
+                  {"--check", "nowhere"},
+                  Action::Refuse,
+                  "フォルダー「nowhere」がありません"},
+        ParseCase{"HelpWinsOverCheck", {"--check", "--help"}, Action::ShowHelp, "--check"},
         ParseCase{"SecondFolder", {"list", "list"}, Action::Refuse, "フォルダーは 1 つだけ"},
         ParseCase{
             "MissingFolder", {"nowhere"}, Action::Refuse, "フォルダー「nowhere」がありません"},
@@ -111,8 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseCommandLineTest, KeepsTheFolderAsGiven) {
     TempWorkingFolder folder;
     std::filesystem::create_directory(folder.path() / "list");
-    const auto result = ui::ParseCommandLine({QStringLiteral("pikarin"), QStringLiteral("list")});
-    EXPECT_EQ(result.folder, QStringLiteral("list"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("pikarin"), QStringLiteral("list")},
+          QStringList{QStringLiteral("pikarin"), QStringLiteral("--check"),
+                      QStringLiteral("list")}}) {
+        EXPECT_EQ(ui::ParseCommandLine(arguments).folder, QStringLiteral("list"));
+    }
 }
 
 TEST_F(DataFolders, SearchesTheWorkingFolderThenXdgDataFoldersThenBesideTheProgram) {
