@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <random>
 #include <set>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "RecordingOutput.h"
+#include "TempFolder.h"
 #include "list/ListCheck.h"
+#include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
 #include "runtime/Strings.h"
 
@@ -103,6 +106,34 @@ TEST_P(Entries, AsTheMatcherAnnouncesThem) {
     const std::set<Win> expected =
         row.reason == None ? std::set<Win>{{row.digits, row.prize}} : std::set<Win>{};
     EXPECT_EQ(MatcherWins({FromUtf8(row.entry)}), expected);
+}
+
+class NoOutput : public MatcherOutput, public ListDisplay {
+public:
+    void SetTitle(const std::u16string&) override {}
+    void SetList(const std::u16string&) override {}
+    void SetEntryText(const std::u16string&) override {}
+    void SetCounterText(const std::u16string&) override {}
+    void PlayBeep() override {}
+    void PlaySoundFile(std::u16string&) override {}
+    void AnnounceWin(const std::u16string&) override {}
+};
+
+// Each entry reaches the matcher from a list file as it is: on a line of its
+// own, or in quotes where the reader would drop its blanks or find no record.
+TEST_P(Entries, ComeThroughTheLoaderWhole) {
+    const std::string& entry = GetParam().entry;
+    const bool bare = !entry.empty() && !std::isspace(static_cast<unsigned char>(entry.front())) &&
+                      !std::isspace(static_cast<unsigned char>(entry.back()));
+    TempWorkingFolder folder;
+    folder.Write("pikarin.dat",
+                 "\xEF\xBB\xBFtitle\r\n" + (bare ? entry : '"' + entry + '"') + "\r\n");
+    NoOutput output;
+    DigitMatcher matcher(output);
+    LoadWinningList(matcher, output);
+    ASSERT_EQ(matcher.TousenSu, 1);
+    EXPECT_EQ(ToUtf8(matcher.MasterEntries[1]), entry);
+    EXPECT_EQ(JudgeEntry(matcher.MasterEntries[1]).reason, GetParam().reason);
 }
 
 const std::string kLongest = "一等 " + std::string(252, '7');
