@@ -46,8 +46,12 @@ std::u16string ListText(const WinningList& list) {
 WinningList LoadWinningList() {
     auto file = runtime::SequentialFile::OpenForInput(ListFileName);
     if (file.AtEnd()) {
+        // A file of line ends, blanks or the byte-order mark is not empty, but holds no record.
+        const std::string what = file.heldNoBytes()
+                                     ? "が空です。"
+                                     : "には記録がありません（空白と改行しか書かれていません）。";
         throw RuntimeError(ErrorKind::InputPastEndOfFile,
-                           "「" + file.name() + "」が空です。\n作業フォルダー: " + file.folder() +
+                           "「" + file.name() + "」" + what + "\n作業フォルダー: " + file.folder() +
                                "\n\n1 行目に題名を、2 行目からは 1 行に 1 件ずつ当選番号を書いて"
                                "ください（例: 一等 123456）。");
     }

@@ -108,14 +108,14 @@ SequentialFile::SequentialFile(std::string name, std::string folder, RegularFile
       bytes_(EncodingWindow) {
     ReadBytes(true);
     const std::string_view head(bytes_.data(), bytesEnd_);
-    TextEncoding encoding;
+    heldNoBytes_ = head.empty();
     if (head.starts_with("\xEF\xBB\xBF")) {
-        encoding = TextEncoding::Utf8;
+        encoding_ = TextEncoding::Utf8;
         bytesBegin_ = 3;
     } else {
-        encoding = ChooseEncoding(head, bytesAtEnd_);
+        encoding_ = ChooseEncoding(head, bytesAtEnd_);
     }
-    decoder_ = std::make_unique<StreamDecoder>(encoding);
+    decoder_ = std::make_unique<StreamDecoder>(encoding_);
 }
 
 SequentialFile::SequentialFile(SequentialFile&&) noexcept = default;

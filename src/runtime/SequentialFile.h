@@ -24,10 +24,9 @@
 #include <vector>
 
 #include "runtime/RegularFile.h"
+#include "runtime/TextDecoding.h"
 
 namespace runtime {
-
-class StreamDecoder;
 
 class SequentialFile {
 public:
@@ -50,6 +49,10 @@ public:
     const std::string& name() const { return name_; }
     // The folder the name was looked for in, for error reports.
     const std::string& folder() const { return folder_; }
+    // The encoding the file is read in, chosen when it was opened.
+    TextEncoding encoding() const { return encoding_; }
+    // Whether the file held no byte at all when it was opened.
+    bool heldNoBytes() const { return heldNoBytes_; }
 
 private:
     SequentialFile(std::string name, std::string folder, RegularFile file);
@@ -66,6 +69,8 @@ private:
     std::string name_;
     std::string folder_;
     RegularFile file_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    bool heldNoBytes_ = false;
     std::unique_ptr<StreamDecoder> decoder_;
     std::vector<char> bytes_;
     std::size_t bytesBegin_ = 0;

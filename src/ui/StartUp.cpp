@@ -29,7 +29,15 @@ const OptionRow HelpOption{{QStringLiteral("h"), QStringLiteral("help")},
                            QStringLiteral("この説明を表示して終了します。")};
 const OptionRow VersionOption{{QStringLiteral("v"), QStringLiteral("version")},
                               QStringLiteral("バージョンを表示して終了します。")};
-const OptionRow* const Options[] = {&HelpOption, &VersionOption};
+const OptionRow CheckOption{
+    {QStringLiteral("check")},
+    QStringLiteral("ウィンドウを開かずに、起動するときと同じように\n"
+                   "pikarin.dat を探して読み、当選番号ごとに、当たりになる\n"
+                   "番号か当たりにならない理由を表示します。\n"
+                   "当たりにならない当選番号があるときや、読み込めない\n"
+                   "ときは、終了コード 1 で終わります。")};
+// In the order --help lists them.
+const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption};
 const QString FolderArgument = QStringLiteral("フォルダー");
 
 QCommandLineOption ParserOption(const OptionRow& row) {
@@ -50,8 +58,11 @@ QString OptionLines() {
     for (const OptionRow* row : Options) width = std::max(width, OptionNames(*row).size());
     QString lines;
     for (const OptionRow* row : Options) {
-        lines += QStringLiteral("  ") + OptionNames(*row).leftJustified(width + 2) +
-                 row->description + u'\n';
+        // A description of several lines keeps to its column.
+        QString description = row->description;
+        description.replace(u'\n', u'\n' + QString(width + 4, u' '));
+        lines +=
+            QStringLiteral("  ") + OptionNames(*row).leftJustified(width + 2) + description + u'\n';
     }
     return lines;
 }
@@ -59,6 +70,7 @@ QString OptionLines() {
 QString HelpText(const QString& program) {
     return QStringLiteral(
                "使い方: %1 [%2]\n"
+               "        %1 --check [%2]\n"
                "\n"
                "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
                "番号は下の桁から 1 桁ずつ入力します。\n"
@@ -79,6 +91,23 @@ QString HelpText(const QString& program) {
 
 QString Refusal(const QString& program, const QString& why) {
     return QStringLiteral("%1: %2\n使い方は「%1 --help」で表示されます。\n").arg(program, why);
+}
+
+// The first argument that is not an option of ours, as typed: the parser
+// names only a letter of "-platform" and nothing of "--help=x".
+QString UnknownOption(const QStringList& arguments, const QStringList& names) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QStringLiteral("--")) break;
+        if (argument.startsWith(QStringLiteral("--"))) {
+            if (!names.contains(argument.mid(2))) return argument;
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            // One-letter options may be run together: "-hv".
+            for (const QChar letter : argument.mid(1)) {
+                if (!names.contains(QString(letter))) return argument;
+            }
+        }
+    }
+    return QString();
 }
 
 QString Clean(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
@@ -114,18 +143,20 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help = ParserOption(HelpOption);
     const QCommandLineOption version = ParserOption(VersionOption);
+    const QCommandLineOption check = ParserOption(CheckOption);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(check);
     parser.addPositionalArgument(FolderArgument, QStringLiteral("pikarin.dat のあるフォルダー"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Refuse;
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString name = unknown.isEmpty() ? QString() : unknown.first();
-        result.output = Refusal(
-            program, QStringLiteral("「%1%2」というオプションはありません。")
-                         .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        const QString typed =
+            UnknownOption(arguments, help.names() + version.names() + check.names());
+        result.output =
+            Refusal(program, QStringLiteral("「%1」というオプションはありません。")
+                                 .arg(typed.isEmpty() ? arguments.mid(1).join(u' ') : typed));
         return result;
     }
     if (parser.isSet(help)) {
@@ -139,6 +170,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                             .arg(program, QStringLiteral(PIKARIN_VERSION));
         return result;
     }
+    if (parser.isSet(check)) result.action = CommandLine::Action::Check;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         result.action = CommandLine::Action::Refuse;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/CheckCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 #include "ui/StartUp.h"
@@ -15,7 +16,7 @@ void Print(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Parsed before the application exists: --help and --version need no display.
+    // Parsed before the application exists: --help, --version and --check need no display.
     const ui::CommandLine commandLine = ui::ParseCommandLine(ui::ArgumentsOf(argc, argv));
     switch (commandLine.action) {
         case ui::CommandLine::Action::ShowHelp:
@@ -25,6 +26,8 @@ int main(int argc, char* argv[]) {
         case ui::CommandLine::Action::Refuse:
             Print(stderr, commandLine.output);
             return 2;
+        case ui::CommandLine::Action::Check:
+            return ui::RunCheck(argc, argv, commandLine.folder);
         case ui::CommandLine::Action::Start:
             break;
     }

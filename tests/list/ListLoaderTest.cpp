@@ -6,6 +6,7 @@
 
 #include "Raised.h"
 #include "TempFolder.h"
+#include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
@@ -76,6 +77,9 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
     EXPECT_EQ(error->kind(), ErrorKind::SubscriptOutOfRange);
     const std::string message = error->message();
     EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
+    // --check names records the same way.
+    EXPECT_NE(message.find("の " + RecordName(13) + "は読み込めません"), std::string::npos)
+        << message;
 }
 
 struct LongRecordCase {
@@ -142,14 +146,39 @@ TEST_F(ListLoaderTest, TitleOnlyGivesNoEntriesAndAnEmptyList) {
     EXPECT_EQ(ListText(list), u"");
 }
 
-TEST_F(ListLoaderTest, EmptyFileIsInputPastEndOfFile) {
-    const auto error = LoadError("");
+struct NoRecordCase {
+    const char* name;
+    std::string bytes;
+    const char* says;
+    const char* neverSays;
+};
+void PrintTo(const NoRecordCase& row, std::ostream* out) { *out << row.name; }
+
+class NoRecord : public ListLoaderTest, public testing::WithParamInterface<NoRecordCase> {};
+
+TEST_P(NoRecord, IsInputPastEndOfFileSayingWhetherTheFileIsEmpty) {
+    const auto error = LoadError(GetParam().bytes);
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
     const std::string message = error->message();
-    EXPECT_NE(message.find("「pikarin.dat」が空です。"), std::string::npos) << message;
-    EXPECT_NE(message.find("1 行目に題名を"), std::string::npos) << message;
+    for (const char* part : {"「pikarin.dat」", GetParam().says, "1 行目に題名を"}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    }
+    EXPECT_EQ(message.find(GetParam().neverSays), std::string::npos) << message;
 }
+
+constexpr const char* EmptyText = "が空です";
+constexpr const char* NoRecordText = "には記録がありません";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoRecord,
+    testing::Values(NoRecordCase{"Empty", "", EmptyText, NoRecordText},
+                    NoRecordCase{"LineEndsOnly", "\r\n\n\r", NoRecordText, EmptyText},
+                    NoRecordCase{"BlanksAndTabsOnly", "  \t\r\n \r\n", NoRecordText, EmptyText},
+                    NoRecordCase{"ByteOrderMarkOnly", "\xEF\xBB\xBF", NoRecordText, EmptyText},
+                    NoRecordCase{"ByteOrderMarkAndALineEnd", "\xEF\xBB\xBF\r\n", NoRecordText,
+                                 EmptyText}),
+    [](const testing::TestParamInfo<NoRecordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
     EXPECT_EQ(KindRaised([] { LoadWinningList(); }), ErrorKind::FileNotFound);

@@ -91,7 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "「--list」というオプションはありません"},
         ParseCase{
             "UnknownShortOption", {"-x"}, Action::Refuse, "「-x」というオプションはありません"},
-        ParseCase{"QtOption", {"-platform", "xcb"}, Action::Refuse, "オプションはありません"},
+        ParseCase{"QtOptionAsTyped",
+                  {"-platform", "xcb"},
+                  Action::Refuse,
+                  "「-platform」というオプションはありません"},
+        ParseCase{"XOptionAsTyped",
+                  {"list", "-display", ":0"},
+                  Action::Refuse,
+                  "「-display」というオプションはありません"},
+        ParseCase{"ValueForAnOptionWithout",
+                  {"--help=x"},
+                  Action::Refuse,
+                  "「--help=x」というオプションはありません"},
+        ParseCase{"UnknownLetterAmongShortOnes",
+                  {"-hx"},
+                  Action::Refuse,
+                  "「-hx」というオプションはありません"},
+        ParseCase{"ShortOptionsTogether", {"-vh"}, Action::ShowHelp, "使い方"},
+        ParseCase{"Check", {"--check"}, Action::Check, ""},
+        ParseCase{"CheckAFolder", {"list", "--check"}, Action::Check, ""},
+        ParseCase{"CheckAMissingFolder",
+                  {"--check", "nowhere"},
+                  Action::Refuse,
+                  "フォルダー「nowhere」がありません"},
+        ParseCase{"HelpWinsOverCheck", {"--check", "--help"}, Action::ShowHelp, "--check"},
         ParseCase{"SecondFolder", {"list", "list"}, Action::Refuse, "フォルダーは 1 つだけ"},
         ParseCase{
             "MissingFolder", {"nowhere"}, Action::Refuse, "フォルダー「nowhere」がありません"},
@@ -101,8 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseCommandLineTest, KeepsTheFolderAsGiven) {
     TempWorkingFolder folder;
     std::filesystem::create_directory(folder.path() / "list");
-    const auto result = ui::ParseCommandLine({QStringLiteral("pikarin"), QStringLiteral("list")});
-    EXPECT_EQ(result.folder, QStringLiteral("list"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("pikarin"), QStringLiteral("list")},
+          QStringList{QStringLiteral("pikarin"), QStringLiteral("--check"),
+                      QStringLiteral("list")}}) {
+        EXPECT_EQ(ui::ParseCommandLine(arguments).folder, QStringLiteral("list"));
+    }
 }
 
 TEST_F(DataFolders, SearchesTheWorkingFolderThenXdgDataFoldersThenBesideTheProgram) {
