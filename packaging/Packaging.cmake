@@ -15,11 +15,15 @@ set(docs ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/docs/man/pikarin.1.in ${docs}/pikarin.1 @ONLY)
 pikarin_compressed(pikarin_manual ${docs}/pikarin.1 ${docs}/pikarin.1.gz)
 install(FILES ${docs}/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/ja/pikarin.1.in ${docs}/ja/pikarin.1 @ONLY)
+pikarin_compressed(pikarin_manual_ja ${docs}/ja/pikarin.1 ${docs}/ja/pikarin.1.gz)
+install(FILES ${docs}/ja/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 
 # Every package holds these two (under the name of a package that is its own
-# upstream).
+# upstream); the manual pages send the reader to the README for the list file.
 pikarin_compressed(pikarin_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog ${docs}/changelog.gz)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${docs}/changelog.gz
+pikarin_compressed(pikarin_readme ${PROJECT_SOURCE_DIR}/README.md ${docs}/README.md.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${docs}/changelog.gz ${docs}/README.md.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
@@ -38,7 +42,6 @@ The package holds an example list with its sounds in /usr/share/pikarin/;
 a list of one's own goes into ~/.local/share/pikarin/.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/pikarin/pikarin)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -47,6 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # substitute fonts. Qt's X11 platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsdl2-2.0-0, libsdl2-mixer-2.0-0, fonts-ipafont-mincho, fonts-ipafont-gothic")
+# Qt's own texts (the entry box's context menu) in Japanese; without it they are English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # Installed files keep Debian's modes, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

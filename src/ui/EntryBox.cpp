@@ -2,33 +2,75 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QValidator>
 #include <algorithm>
 
 namespace ui {
 
-// Holds an edit to at most UserEditLimit characters, or to the length the
-// text had before the edit when the program had set it longer. Whatever
-// does not fit is dropped from the end of the inserted text, as a Windows
-// edit box does with its text limit.
+// Holds every edit of the user's (typing, paste, drop, replacing a selection)
+// to UserEditLimit characters, as a Windows edit box does with its text
+// limit: the text the edit inserts is cut from its end to what fits beside
+// the text it keeps, and inserts nothing when that is already at the limit.
+// Text the program set longer is so never cut, and never grows.
 class EditLengthLimit : public QValidator {
 public:
+    // The box as it was before the edit being validated.
+    struct Before {
+        QString text;
+        int selectionStart = 0;
+        int selectionEnd = 0;
+    };
+
     EditLengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
 
     State validate(QString& input, int& pos) const override {
-        const int allowed = std::max(limit_, lengthBefore);
-        const int excess = static_cast<int>(input.size()) - allowed;
-        if (excess > 0) {
-            const int start = std::max(0, pos - excess);
-            input.remove(start, excess);
-            pos = start;
-        }
+        if (programText) return Acceptable;
+        const Edit edit = EditFrom(input);
+        const int kept = static_cast<int>(before.text.size()) - (edit.end - edit.start);
+        int room = std::max(0, limit_ - kept);
+        if (edit.inserted.size() <= room) return Acceptable;
+        // Half a surrogate pair is no character.
+        if (room > 0 && edit.inserted.at(room - 1).isHighSurrogate()) --room;
+        input = before.text.left(edit.start) + edit.inserted.left(room) + before.text.mid(edit.end);
+        pos = edit.start + room;
         return Acceptable;
     }
 
-    int lengthBefore = 0;
+    Before before;
+    bool programText = false;
 
 private:
+    // before.text[start, end) replaced by inserted gives the edited text.
+    struct Edit {
+        int start;
+        int end;
+        QString inserted;
+    };
+
+    Edit EditFrom(const QString& edited) const {
+        const QString& text = before.text;
+        const auto size = static_cast<int>(text.size());
+        const auto editedSize = static_cast<int>(edited.size());
+        // An insertion at the selection or the cursor, as typing and pasting make.
+        const int start = before.selectionStart;
+        const int end = before.selectionEnd;
+        if (editedSize >= start + (size - end) &&
+            edited.startsWith(QStringView(text).left(start)) &&
+            edited.endsWith(QStringView(text).mid(end))) {
+            return {start, end, edited.mid(start, editedSize - start - (size - end))};
+        }
+        // Anything else (a drop elsewhere, a deletion): the part that differs.
+        int prefix = 0;
+        while (prefix < std::min(size, editedSize) && text[prefix] == edited[prefix]) ++prefix;
+        int suffix = 0;
+        while (suffix < std::min(size, editedSize) - prefix &&
+               text[size - 1 - suffix] == edited[editedSize - 1 - suffix]) {
+            ++suffix;
+        }
+        return {prefix, size - suffix, edited.mid(prefix, editedSize - prefix - suffix)};
+    }
+
     int limit_;
 };
 
@@ -57,14 +99,24 @@ EntryBox::EntryBox(KeyPressHandler onKeyPress, QWidget* parent)
       onKeyPress_(std::move(onKeyPress)),
       limit_(new EditLengthLimit(UserEditLimit, this)) {
     setValidator(limit_);
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { limit_->lengthBefore = static_cast<int>(text.size()); });
+    // Qt validates an edit before it signals it, so these keep the state before the next edit.
+    const auto remember = [this]() {
+        limit_->before = {text(), hasSelectedText() ? selectionStart() : cursorPosition(),
+                          hasSelectedText() ? selectionEnd() : cursorPosition()};
+    };
+    connect(this, &QLineEdit::textChanged, this, remember);
+    connect(this, &QLineEdit::cursorPositionChanged, this, remember);
+    connect(this, &QLineEdit::selectionChanged, this, remember);
 }
 
 void EntryBox::SetProgramText(const QString& text) {
     // setText runs the validator too; the program's text may be of any length.
-    limit_->lengthBefore = static_cast<int>(text.size());
+    limit_->programText = true;
+    const auto programTextSet = qScopeGuard([this]() { limit_->programText = false; });
     setText(text);
+    // The newest digit is the text's start. Six digits fit the box as they are,
+    // shown from the cursor at the end; longer text is shown from its start.
+    if (text.size() > UserEditLimit) setCursorPosition(0);
 }
 
 bool EntryBox::event(QEvent* event) {

@@ -16,12 +16,14 @@ class EntryBox : public QLineEdit {
     Q_OBJECT
 public:
     using KeyPressHandler = std::function<void(std::int16_t& KeyAscii)>;
-    // The user's own editing (paste, drop) may not grow the text past this.
+    // No edit of the user's (typing, paste, drop, replacing a selection)
+    // makes the text longer than this, or than it was when it was longer.
     static constexpr int UserEditLimit = 6;
 
     EntryBox(KeyPressHandler onKeyPress, QWidget* parent);
 
-    // Text set by the program is never cut to the limit.
+    // Text set by the program is never cut to the limit. The newest digit
+    // is at its start, which stays in view however long the text is.
     void SetProgramText(const QString& text);
 
 protected:

@@ -4,6 +4,7 @@
 #include "ui/CheckCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
+#include "ui/QtTranslation.h"
 #include "ui/StartUp.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     }
 
     ui::Application app(argc, argv);
+    ui::LoadQtTranslation();
     ui::SetApplicationIdentity();
     int status = EXIT_FAILURE;
     ui::RunGuarded([&] {

@@ -1,10 +1,12 @@
-"""What a screen reader hears, read through the AT-SPI accessibility tree, and
-the window titles beside the application's display name.
+"""What a screen reader hears, read through the AT-SPI accessibility tree: the
+controls, the win dialog and Qt's own texts in the entry box's context menu;
+and the window titles beside the application's display name.
 
 Runs under Debian's own Python 3 (python3-pyatspi) inside dbus-run-session;
 the module starts the accessibility bus itself."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -121,6 +123,57 @@ class ScreenReaderTest(PikarinCase):
         self.assertTrue(alert.getState().contains(pyatspi.STATE_SHOWING))
         inside = [described(c) for area in children(alert) for c in children(area)]
         self.assertEqual(inside, [("label", "大当たり"), ("label", "三等"), ("push button", "OK")])
+
+
+class QtTextsTest(PikarinCase):
+    """Qt's own texts, such as the entry box's context menu, are Japanese
+    like the rest of the program, whatever the session's locale."""
+
+    MENU = ["元に戻す", "やり直す", "切り取り", "コピー", "貼り付け", "削除", "すべてを選択"]
+
+    def context_menu(self, env):
+        x, app, window = self.start({"pikarin.dat": LIST},
+                                    {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", **env})
+        application = wait_until(lambda: ScreenReaderTest.application_of(self, app.pid),
+                                 "the program on the bus")
+        box = next(c for c in children(ScreenReaderTest.client_area(self, application))
+                   if c.getRoleName() == "text")
+        extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # Qt lists no popup among the application's windows: the menu is found
+        # by the event that says it shows, as a screen reader finds it.
+        from gi.repository import GLib
+        shown = []
+
+        def listener(event):
+            if event.detail1 and event.source.getRoleName() == "popup menu":
+                shown.append(event.source)
+
+        def menu_shown():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return shown and shown[0]
+
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:showing")
+        try:
+            x.run("xdotool", "mousemove", str(extents.x + extents.width // 2),
+                  str(extents.y + extents.height // 2), "click", "3")
+            menu = wait_until(menu_shown, "the context menu")
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:showing")
+        items = [c.name for c in children(menu) if c.getRoleName() == "menu item"]
+        x.key("Escape")
+        # Each item's mnemonic, such as (U), and its shortcut after a tab left out.
+        return [re.sub(r"\(.\)$", "", name.split("\t")[0]) for name in items]
+
+    def test_context_menu_is_japanese_in_a_c_locale(self):
+        self.assertEqual(self.context_menu({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}), self.MENU)
+
+    def test_context_menu_is_japanese_in_a_japanese_locale(self):
+        self.assertIn("ja_JP.utf8", subprocess.run(["locale", "-a"], capture_output=True,
+                                                   text=True, check=True).stdout.split(),
+                      "the ja_JP.UTF-8 locale is missing: run tools/install-deps")
+        self.assertEqual(self.context_menu({"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}),
+                         self.MENU)
 
 
 class WindowTitleTest(PikarinCase):

@@ -3,12 +3,14 @@ lintian and the desktop validators, then unpacked into a scratch root and
 started from a folder without a list; and `cmake --install` into a prefix,
 once and again over a user's own files."""
 
+import gzip
 import os
 import re
 import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 from diskaudio import DiskAudio, sawtooth, wav_bytes
 from pikarin_case import PikarinCase
@@ -67,7 +69,8 @@ class DebianPackageTest(InstalledProgramCase):
                     f"/usr/share/applications/{APP_ID}.desktop",
                     f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
                     f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-                    "/usr/share/doc/pikarin/copyright", "/usr/share/doc/pikarin/changelog.gz"}
+                    "/usr/share/man/ja/man1/pikarin.1.gz", "/usr/share/doc/pikarin/copyright",
+                    "/usr/share/doc/pikarin/changelog.gz", "/usr/share/doc/pikarin/README.md.gz"}
         expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 64, 128)}
         expected |= {f"/usr/share/pikarin/{name}" for name in (
             "pikarin.dat", "chi.wav", "yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav")}
@@ -80,6 +83,8 @@ class DebianPackageTest(InstalledProgramCase):
         self.assertLessEqual({"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
                               "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
                               "fonts-ipafont-mincho", "fonts-ipafont-gothic"}, depends)
+        self.assertEqual(run("dpkg-deb", "-f", self.deb, "Recommends").strip(),
+                         "qt6-translations-l10n")
 
         program = os.path.join(self.root, "usr/bin/pikarin")
         self.assertRegex(run("file", program), r", stripped")
@@ -89,6 +94,32 @@ class DebianPackageTest(InstalledProgramCase):
         run("appstreamcli", "validate", "--no-net", metainfo)
         with open(metainfo, encoding="utf-8") as f:
             self.assertIn(f'<release version="{VERSION}"', f.read())
+
+    def test_licence_and_addresses_are_true_and_the_manuals_name_what_is_installed(self):
+        with open(os.path.join(self.root, "usr/share/doc/pikarin/copyright"), encoding="utf-8") as f:
+            copyright = f.read()
+        self.assertTrue(copyright.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertRegex(copyright, r"\nFiles: \*\nCopyright: \d{4} ピカリン開発チーム\nLicense: MIT\n")
+        self.assertEqual(run("dpkg-deb", "-f", self.deb, "Homepage").strip(), "")
+
+        metainfo = ET.parse(os.path.join(self.root, f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        self.assertEqual(metainfo.findtext("project_license"), "MIT")
+        # No address of a home the project does not have yet.
+        self.assertEqual([e.tag for e in metainfo.iter() if e.tag in ("url", "screenshots")], [])
+        japanese = [" ".join(p.text.split()) for p in metainfo.iter("p")
+                    if p.get("{http://www.w3.org/XML/1998/namespace}lang") == "ja"]
+        self.assertEqual(len(japanese), 2)
+        for paragraph in japanese:
+            self.assertNotRegex(paragraph, r"[^\x00-\x7f] [^\x00-\x7f]", "a blank between Japanese")
+
+        for manual, heading in (("usr/share/man/man1/pikarin.1.gz", ".SH SEE ALSO"),
+                                ("usr/share/man/ja/man1/pikarin.1.gz", ".SH 関連項目")):
+            with gzip.open(os.path.join(self.root, manual), "rt", encoding="utf-8") as f:
+                see_also = f.read().split(heading)[1]
+            named = re.findall(r"/usr/share/\S*[^\s,）]", see_also)
+            self.assertEqual(named, ["/usr/share/doc/pikarin/README.md.gz"], manual)
+            self.assertTrue(os.path.exists(os.path.join(self.root, named[0].lstrip("/"))))
 
     def test_lintian_finds_no_error(self):
         result = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],

@@ -1,5 +1,6 @@
-// The entry box alone, without Form1: which keys reach the handler and what
-// the box then shows, input-method commits, and the user's own editing.
+// The entry box alone: which keys reach the handler and what the box then
+// shows, input-method commits, the user's own editing, and the view of long
+// text inside the main window.
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -8,12 +9,17 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "ClipboardGuard.h"
+#include "Form1Harness.h"
+#include "InkBounds.h"
 #include "ui/EntryBox.h"
+#include "ui/ErrorReport.h"
 
 using ui::EntryBox;
 
@@ -25,15 +31,39 @@ struct KeyStroke {
     QString text;
 };
 
+constexpr char ListFile[] =
+    "令和8年 当選番号\r\n"
+    "一等 455756\r\n";
+
+enum class Edit { Type, Paste, Drop };
+
+// The runs of adjacent columns holding ink in area, from the left: one a
+// glyph wherever glyphs stand apart.
+std::vector<std::pair<int, int>> InkColumnRuns(const QImage& image, const QRect& area) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        if (DarkBounds(image, QRect(x, area.top(), 1, area.height())).isEmpty()) continue;
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<KeyStroke>)
 Q_DECLARE_METATYPE(QList<int>)
+Q_DECLARE_METATYPE(Edit)
 
-class EntryBoxTest : public QObject {
+class EntryBoxTest : public Form1Harness {
     Q_OBJECT
 
 private slots:
+    void cleanup() { Finish(); }
+
     // The entry box alone, with a handler that records each code and leaves
     // it (keep) or swallows it.
     void keyRouting_data() {
@@ -136,74 +166,163 @@ private slots:
         QCOMPARE(box.text(), QString());
     }
 
-    // Paste and drop are the user's own editing: held to 6 characters, and
-    // what does not fit is dropped from the end of the inserted text.
-    void userEditingIsLimitedToSixCharacters_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QString>("inserted");
-        QTest::addColumn<bool>("drop");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("paste into an empty box") << "" << 0 << "12345678" << false << "123456";
-        QTest::newRow("paste that fits") << "12" << 2 << "3456" << false << "123456";
-        QTest::newRow("paste in the middle keeps the tail")
-            << "1256" << 2 << "3478" << false << "123456";
-        QTest::newRow("program text of 7 does not grow, and is not cut")
-            << "1234567" << 7 << "8" << false << "1234567";
-        QTest::newRow("drop into an empty box") << "" << 0 << "98765432" << true << "987654";
+    // The matcher shows the newest digit first. Here it is a wide 8 before
+    // narrow 1s, so the leftmost glyph in view tells which end is shown.
+    void newestDigitStaysInView_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("one digit") << 1;
+        QTest::newRow("six digits, the longest number") << 6;
+        QTest::newRow("seven digits") << 7;
+        QTest::newRow("eight digits") << 8;
+        QTest::newRow("ten digits") << 10;
+        QTest::newRow("forty digits") << 40;
     }
 
-    void userEditingIsLimitedToSixCharacters() {
-        QFETCH(QString, before);
-        QFETCH(int, cursor);
+    void newestDigitStaysInView() {
+        QFETCH(int, length);
+        MakeFolderWithList(ListFile);
+        QVERIFY(Start());
+        EntryBox* box = Text1();
+        box->clearFocus();  // no cursor in the pictures
+        const qreal ratio = box->devicePixelRatioF();
+        const int frame =
+            qRound(box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) * ratio);
+        const auto glyphs = [&](const QString& text) {
+            form_->SetEntryText(text.toStdU16String());
+            const QImage image = box->grab().toImage();
+            return InkColumnRuns(image, image.rect().adjusted(frame, frame, -frame, -frame));
+        };
+        const auto eight = glyphs(QStringLiteral("8"));
+        const auto one = glyphs(QStringLiteral("1"));
+        QCOMPARE(eight.size(), 1u);
+        QCOMPARE(one.size(), 1u);
+
+        const auto runs = glyphs(u'8' + QString(length - 1, u'1'));
+        QVERIFY(!runs.empty());
+        const int insideLeft = frame;
+        const int insideRight = qRound(box->width() * ratio) - 1 - frame;
+        qInfo("scale %g: %zu glyphs in view, the first at columns %d-%d, inside %d-%d", ratio,
+              runs.size(), runs.front().first, runs.front().second, insideLeft, insideRight);
+        // The first glyph is the whole 8, clear of the frame.
+        QVERIFY(runs.front().first > insideLeft);
+        QCOMPARE(runs.front().second - runs.front().first,
+                 eight.front().second - eight.front().first);
+        if (length <= EntryBox::UserEditLimit) {
+            // The whole number, right-aligned as it always was.
+            QCOMPARE(runs.size(), static_cast<std::size_t>(length));
+            QCOMPARE(runs.back().second, (length == 1 ? eight : one).front().second);
+        }
+    }
+
+    // Every edit of the user's is held to six characters, or to the text's
+    // own length where the program set it longer.
+    void userEditsAreHeldToSixCharacters_data() {
+        QTest::addColumn<QString>("programText");
+        QTest::addColumn<int>("selectionStart");  // the cursor when nothing is selected
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<int>("deletesFirst");  // Delete keys before the edit
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("typing into six characters adds nothing")
+            << "123456" << 6 << 0 << 0 << Edit::Type << "7"
+            << "123456";
+        QTest::newRow("typing over a selected character replaces it")
+            << "123456" << 0 << 1 << 0 << Edit::Type << "9"
+            << "923456";
+        QTest::newRow("paste into an empty box is cut from its end")
+            << "" << 0 << 0 << 0 << Edit::Paste << "12345678"
+            << "123456";
+        QTest::newRow("paste in the middle keeps the text after it")
+            << "1256" << 2 << 0 << 0 << Edit::Paste << "3478"
+            << "123456";
+        QTest::newRow("paste over all of eight program digits")
+            << "12345678" << 0 << 8 << 0 << Edit::Paste << "abcdefghij"
+            << "abcdef";
+        QTest::newRow("paste over all of eight program digits that repeats them")
+            << "12345678" << 0 << 8 << 0 << Edit::Paste << "12345678901"
+            << "123456";
+        QTest::newRow("paste over two of eight program digits adds nothing")
+            << "12345678" << 0 << 2 << 0 << Edit::Paste << "abcdefghij"
+            << "345678";
+        QTest::newRow("paste over two of seven program digits fits one")
+            << "1234567" << 5 << 2 << 0 << Edit::Paste << "abc"
+            << "12345a";
+        QTest::newRow("paste after deleting one of eight program digits adds nothing")
+            << "12345678" << 0 << 0 << 1 << Edit::Paste << "abc"
+            << "2345678";
+        QTest::newRow("paste after deleting two of eight program digits adds nothing")
+            << "12345678" << 0 << 0 << 2 << Edit::Paste << "9"
+            << "345678";
+        QTest::newRow("paste after deleting three of eight program digits fits one")
+            << "12345678" << 0 << 0 << 3 << Edit::Paste << "abc"
+            << "a45678";
+        QTest::newRow("half a surrogate pair is never pasted")
+            << "12345" << 5 << 0 << 0 << Edit::Paste << "😀"
+            << "12345";
+        QTest::newRow("drop into an empty box is cut from its end")
+            << "" << 0 << 0 << 0 << Edit::Drop << "98765432"
+            << "987654";
+        QTest::newRow("paste onto seven program digits neither grows nor cuts them")
+            << "1234567" << 7 << 0 << 0 << Edit::Paste << "8"
+            << "1234567";
+        QTest::newRow("drop onto eight program digits adds nothing")
+            << "12345678" << 8 << 0 << 0 << Edit::Drop << "9"
+            << "12345678";
+    }
+
+    void userEditsAreHeldToSixCharacters() {
+        QFETCH(QString, programText);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(int, deletesFirst);
+        QFETCH(Edit, edit);
         QFETCH(QString, inserted);
-        QFETCH(bool, drop);
         QFETCH(QString, after);
+
         ClipboardGuard clipboard;
         QWidget window;
-        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
+        // A handler that leaves every code, so typed characters go into the box.
+        EntryBox box([](std::int16_t&) {}, &window);
         box.resize(200, 40);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        box.SetProgramText(before);
-        box.setCursorPosition(cursor);
-        if (drop) {
-            QMimeData data;
-            data.setText(inserted);
-            const QPoint at = box.rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&box, &drop);
-        } else {
-            QGuiApplication::clipboard()->setText(inserted);
-            box.paste();  // what the context menu's Paste does
+        box.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box.SetProgramText(programText);
+        box.setCursorPosition(selectionStart);
+        if (selectionLength > 0) box.setSelection(selectionStart, selectionLength);
+        for (int i = 0; i < deletesFirst; ++i) QTest::keyClick(&box, Qt::Key_Delete);
+
+        switch (edit) {
+            case Edit::Type:
+                QTest::keyClicks(&box, inserted);
+                break;
+            case Edit::Paste:
+                QGuiApplication::clipboard()->setText(inserted);
+                QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Edit::Drop: {
+                QMimeData data;
+                data.setText(inserted);
+                const QPoint at = box.rect().center();
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&box, &enter);
+                QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&box, &move);
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&box, &drop);
+                break;
+            }
         }
         QCOMPARE(box.text(), after);
     }
-
-    // Deleting from program text longer than 6 neither cuts it nor lets a
-    // paste grow it back: the limit follows the text down to 6.
-    void deletingFromLongProgramTextDoesNotCutItNorLetAPasteGrowIt() {
-        ClipboardGuard clipboard;
-        QWidget window;
-        EntryBox box([](std::int16_t& KeyAscii) { KeyAscii = 0; }, &window);
-        window.show();
-        box.setFocus();
-        box.SetProgramText(QStringLiteral("12345678"));
-        box.setCursorPosition(0);
-        QTest::keyClick(&box, Qt::Key_Delete);
-        QCOMPARE(box.text(), QStringLiteral("2345678"));
-        QTest::keyClick(&box, Qt::Key_Delete);
-        QCOMPARE(box.text(), QStringLiteral("345678"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("9"));
-        box.setCursorPosition(6);
-        box.paste();
-        QCOMPARE(box.text(), QStringLiteral("345678"));
-    }
 };
 
-QTEST_MAIN(EntryBoxTest)
+int main(int argc, char* argv[]) {
+    ui::Application app(argc, argv);
+    EntryBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "EntryBoxTest.moc"
