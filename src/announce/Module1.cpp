@@ -71,25 +71,18 @@ private:
     bool open_ = false;
 };
 
-class ChunkRelease {
+// Frees what the mixer made through the library's own function.
+template <typename Resource>
+class Release {
 public:
-    explicit ChunkRelease(MixerLibrary::FreeChunkFn free) : free_(free) {}
-    void operator()(Mix_Chunk* chunk) const { free_(chunk); }
+    explicit Release(void (*free)(Resource*)) : free_(free) {}
+    void operator()(Resource* resource) const { free_(resource); }
 
 private:
-    MixerLibrary::FreeChunkFn free_;
+    void (*free_)(Resource*);
 };
-using Chunk = std::unique_ptr<Mix_Chunk, ChunkRelease>;
-
-class MusicRelease {
-public:
-    explicit MusicRelease(MixerLibrary::FreeMusicFn free) : free_(free) {}
-    void operator()(Mix_Music* music) const { free_(music); }
-
-private:
-    MixerLibrary::FreeMusicFn free_;
-};
-using Music = std::unique_ptr<Mix_Music, MusicRelease>;
+using Chunk = std::unique_ptr<Mix_Chunk, Release<Mix_Chunk>>;
+using Music = std::unique_ptr<Mix_Music, Release<Mix_Music>>;
 
 enum class Route { Chunk, Stream, Silent };
 
@@ -270,7 +263,7 @@ private:
         SDL_RWops* memory =
             library_.SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (memory == nullptr) return nullptr;
-        Chunk chunk(library_.Mix_LoadWAV_RW(memory, 1), ChunkRelease(library_.Mix_FreeChunk));
+        Chunk chunk(library_.Mix_LoadWAV_RW(memory, 1), Release<Mix_Chunk>(library_.Mix_FreeChunk));
         if (chunk == nullptr) return nullptr;
         Decoded decoded{FileIdentity(file.status()), std::move(chunk)};
         return sounds_.insert_or_assign(name, std::move(decoded)).first->second.chunk.get();
@@ -280,25 +273,26 @@ private:
     // closes with the stream (or at once when it cannot decode the file).
     Music OpenStream(const runtime::RegularFile& file) {
         const int own = fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
-        if (own < 0) return Music(nullptr, MusicRelease(library_.Mix_FreeMusic));
+        if (own < 0) return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
         FILE* stream = fdopen(own, "rb");
         if (stream == nullptr) {
             close(own);
-            return Music(nullptr, MusicRelease(library_.Mix_FreeMusic));
+            return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
         }
         SDL_RWops* source = library_.SDL_RWFromFP(stream, SDL_TRUE);
         if (source == nullptr) {
             fclose(stream);
-            return Music(nullptr, MusicRelease(library_.Mix_FreeMusic));
+            return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
         }
-        return Music(library_.Mix_LoadMUS_RW(source, 1), MusicRelease(library_.Mix_FreeMusic));
+        return Music(library_.Mix_LoadMUS_RW(source, 1),
+                     Release<Mix_Music>(library_.Mix_FreeMusic));
     }
 
     // Declared in this order so that the sounds go before the device.
     MixerLibrary library_;
     AudioDevice device_{library_};
     std::map<std::string, Decoded> sounds_;
-    Music stream_{nullptr, MusicRelease(library_.Mix_FreeMusic)};
+    Music stream_{nullptr, Release<Mix_Music>(library_.Mix_FreeMusic)};
 };
 
 Player& ThePlayer() {
