@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -99,6 +100,11 @@ EntryBox::EntryBox(KeyPressHandler onKeyPress, QWidget* parent)
       onKeyPress_(std::move(onKeyPress)),
       limit_(new EditLengthLimit(UserEditLimit, this)) {
     setValidator(limit_);
+    // A Windows numeric box with its input method disabled: digits reach the
+    // key handler as typed. The attribute alone is not enough, as QLineEdit
+    // still answers that it takes input-method text; see inputMethodQuery.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     // Qt validates an edit before it signals it, so these keep the state before the next edit.
     const auto remember = [this]() {
         limit_->before = {text(), hasSelectedText() ? selectionStart() : cursorPosition(),
@@ -117,6 +123,15 @@ void EntryBox::SetProgramText(const QString& text) {
     // The newest digit is the text's start. Six digits fit the box as they are,
     // shown from the cursor at the end; longer text is shown from its start.
     if (text.size() > UserEditLimit) setCursorPosition(0);
+}
+
+QVariant EntryBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant EntryBox::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const {
+    if (query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query, std::move(argument));
 }
 
 bool EntryBox::event(QEvent* event) {

@@ -2,6 +2,8 @@
 // input method commits, goes to the key-press handler before the box sees it;
 // the box inserts it only when the handler leaves a code other than 0. Keys
 // without a character (Delete, arrows, Home, End) edit the box directly.
+// The box takes no input method, so a digit acts the moment it is typed even
+// with a Japanese input method switched on, instead of waiting in a preedit.
 #pragma once
 
 #include <QLineEdit>
@@ -25,6 +27,12 @@ public:
     // Text set by the program is never cut to the limit. The newest digit
     // is at its start, which stays in view however long the text is.
     void SetProgramText(const QString& text);
+
+    // Both say the box takes no input-method text: QWidget::event answers
+    // query events through the first, QInputMethod::queryFocusObject finds
+    // the second by name through the meta-object.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
 protected:
     bool event(QEvent* event) override;

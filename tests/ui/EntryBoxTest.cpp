@@ -1,12 +1,14 @@
 // The entry box alone: which keys reach the handler and what the box then
-// shows, input-method commits, the user's own editing, and the view of long
-// text inside the main window.
+// shows, input-method commits, that it takes no input method, the user's own
+// editing, and the view of long text inside the main window.
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStyle>
@@ -164,6 +166,32 @@ private slots:
         QApplication::sendEvent(&box, &event);
         QCOMPARE(seen, codes);
         QCOMPARE(box.text(), QString());
+    }
+
+    // With a Japanese input method switched on, a digit must reach the
+    // handler as it is typed instead of waiting in a preedit for Enter. An
+    // input method asks the focused box in one of two ways; both must hear
+    // that it takes no input-method text, and the digits-only hints.
+    void focusedBoxTakesNoInputMethod() {
+        MakeFolderWithList(ListFile);
+        QVERIFY(Start());
+        EntryBox* box = Text1();
+        QCOMPARE(QGuiApplication::focusObject(), box);
+        QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));
+        const Qt::InputMethodHints digitsOnly = Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText;
+
+        // As QInputMethodPrivate::objectAcceptsInputMethod asks.
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(box, &query);
+        QCOMPARE(query.value(Qt::ImEnabled), QVariant(false));
+        QCOMPARE(Qt::InputMethodHints(query.value(Qt::ImHints).toInt()) & digitsOnly, digitsOnly);
+
+        // As input-method plugins ask through QInputMethod.
+        QCOMPARE(QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()), QVariant(false));
+        QCOMPARE(
+            Qt::InputMethodHints(QInputMethod::queryFocusObject(Qt::ImHints, QVariant()).toInt()) &
+                digitsOnly,
+            digitsOnly);
     }
 
     // The matcher shows the newest digit first. Here it is a wide 8 before
