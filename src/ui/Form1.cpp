@@ -5,8 +5,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
-#include <QStyle>
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
@@ -17,6 +15,7 @@
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
+#include "ui/WindowPlacement.h"
 
 namespace ui {
 namespace {
@@ -196,8 +195,7 @@ void Form1::Help1_Click() {
 std::unique_ptr<Form1> StartForm1() {
     auto form = std::make_unique<Form1>();
     form->Form_Load();
-    const QRect screen = form->screen()->availableGeometry();
-    form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(), screen));
+    CentreOnScreen(form.get());
     form->show();
     return form;
 }
