@@ -18,8 +18,8 @@ import time
 
 from x11session import grab_tool_path, wait_until
 
-# Openbox's defaults with new windows focused and placed where they ask to
-# be; everything else as the package ships it.
+# A small openbox setup: one desktop, a theme the package ships, new windows
+# focused; everything else as openbox's defaults.
 OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -123,17 +123,20 @@ class Openbox(_Started):
                                            check=False)
 
     def frame_extents(self, window):
-        """The frame around a managed window: left, right, top, bottom."""
+        """The frame around a managed window, [left, right, top, bottom];
+        None while openbox has not said."""
         out = self.x.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
         _, _, values = out.partition("=")
-        if not values.strip():
-            raise AssertionError(f"no _NET_FRAME_EXTENTS on {window}: {out.strip()}")
-        return [int(v) for v in values.split(",")]
+        return [int(v) for v in values.split(",")] if values.strip() else None
 
     def frame_geometry(self, window):
-        """(x, y, width, height) of a managed window with its frame."""
+        """(x, y, width, height) of a managed window with its frame; None
+        while openbox has not said how wide the frame is."""
+        extents = self.frame_extents(window)
+        if extents is None:
+            return None
         left, top, width, height = self.x.window_geometry(window)
-        f_left, f_right, f_top, f_bottom = self.frame_extents(window)
+        f_left, f_right, f_top, f_bottom = extents
         return (left - f_left, top - f_top, width + f_left + f_right, height + f_top + f_bottom)
 
 

@@ -27,6 +27,11 @@ def centre_offset(outer, inner):
             abs(2 * inner[1] + inner[3] - 2 * outer[1] - outer[3]))
 
 
+def has_focus(x, window, what):
+    """Waits until the window has the keyboard focus, as the window manager gives it."""
+    wait_until(lambda: x.run("xdotool", "getwindowfocus").strip() == str(window), what)
+
+
 class OpenboxTest(PikarinCase):
     def test_windows_are_centred_with_their_frames_and_typing_goes_on_after_a_win(self):
         x = self.enterContext(XServer())
@@ -43,6 +48,7 @@ class OpenboxTest(PikarinCase):
                              f"frame {frame} not centred on the screen")
 
         # Openbox gives the new window the focus: no focus call anywhere here.
+        has_focus(x, window, "openbox to focus the new window")
         at_start = self.counter(x, window)
         x.type_text("4")
         after_four = self.wait_counter_changed(x, window, at_start, "the first digit")
@@ -52,9 +58,11 @@ class OpenboxTest(PikarinCase):
         self.assertLessEqual(max(centre_offset(frame, x.window_geometry(dialog))), 2,
                              "the dialog not centred on the main window's frame")
 
+        has_focus(x, dialog, "openbox to focus the dialog")
         x.key("Return")
         x.wait_window_gone(dialog)
         self.wait_counter(x, window, at_start, "the counter to start over")
+        has_focus(x, window, "the focus back in the main window")
         x.type_text("4")
         self.wait_counter(x, window, after_four, "the next card's first digit")
 
