@@ -166,13 +166,18 @@ class Weston(_Started):
             self._wait(lambda: os.path.exists(os.path.join(self.folder, self.socket)),
                        "weston's socket")
             self.window = self._wait(self._output_window, "weston's window")[0]
-            # The desktop shell has drawn when the background fills the output.
-            self._wait(lambda: self.pixel(self.x.width // 2, self.x.height // 2)
-                       == WESTON_BACKGROUND, "weston's background")
+            # The desktop shell has drawn when the background fills the
+            # output; the pointer, drawn by weston, stands in its middle.
+            self._wait(self._background_shows, "weston's background")
         except BaseException:
             self.__exit__()
             raise
         return self
+
+    def _background_shows(self):
+        image = self.grab()
+        return all(image.pixel(image.width * i // 4, image.height * j // 4) == WESTON_BACKGROUND
+                   for i in (1, 3) for j in (1, 3))
 
     def _output_window(self):
         # Weston sets no _NET_WM_PID, and xdotool does not find it by name.
@@ -196,8 +201,6 @@ class Weston(_Started):
         self.x.run(grab_tool_path(), hex(self.window), "ppm", path)
         return Image(path)
 
-    def pixel(self, px, py):
-        return self.grab().pixel(px, py)
 
 
 class Image:
