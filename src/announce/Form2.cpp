@@ -27,8 +27,9 @@ using forms::TwipsRect;
 using forms::TwipsToPixels;
 namespace layout = announce::layout;
 
-// A window manager draws no border around a window without a title bar, so
-// the fixed dialog frame is drawn here, around the client area.
+// The dialog asks for no frame, so that neither a window manager nor Qt on
+// Wayland draws a title bar; its fixed dialog frame is drawn here, around
+// the client area.
 constexpr int FrameWidth = 3;
 
 // The dialog is an alert to screen readers, so that its opening is announced.
@@ -42,7 +43,8 @@ QAccessibleInterface* AccessibleForm2(const QString& className, QObject* object)
 }  // namespace
 
 Form2::Form2(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
     forms::KeepExactTitle(this);
@@ -113,7 +115,8 @@ void Form2::showEvent(QShowEvent* event) {
 // Qt's own placement takes off the owner's title bar height as if this window
 // had one too, and guesses 10 by 40 pixels of frame where it sees none, so the
 // dialog would stand above the centre. It has no title bar: its window is its
-// own frame, placed before it is mapped.
+// own frame, placed before it is mapped. A Wayland client cannot place its
+// windows: there the compositor places the dialog, a transient of its owner.
 void Form2::CentreOnOwner() {
     const QWidget* owner = parentWidget();
     if (owner == nullptr) return;

@@ -1,12 +1,15 @@
 #include "ui/Form1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
-#include <QStyle>
+#include <QSpacerItem>
+#include <algorithm>
 
 #include "announce/Module1.h"
 #include "announce/WinAnnouncement.h"
@@ -17,6 +20,7 @@
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
+#include "ui/WindowPlacement.h"
 
 namespace ui {
 namespace {
@@ -59,6 +63,31 @@ QString ForDisplay(const std::u16string& text) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(u'\r', u'\n');
     return shown;
+}
+
+// A title bar centres its title between the window's icon and its buttons
+// (minimise, maximise, close), so the title needs their room on both sides.
+constexpr int TitleBarButtonsWidth = 80;
+// Qt draws the title bar on Wayland with a 14-pixel font; a window manager
+// with the desktop's title font.
+constexpr int WaylandTitlePixels = 14;
+
+int TitleTextWidth(const QString& title) {
+    QFont wayland = QGuiApplication::font();
+    wayland.setPixelSize(WaylandTitlePixels);
+    return std::max(
+        QFontMetrics(wayland).horizontalAdvance(title),
+        QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title));
+}
+
+// Qt's message box makes room for its title plus 50 pixels only, so the
+// title would be cut short.
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const int width = TitleTextWidth(box.windowTitle()) + 2 * TitleBarButtonsWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0, 1,
+                  grid->columnCount());
 }
 
 }  // namespace
@@ -190,14 +219,14 @@ void Form1::Help1_Click() {
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     forms::KeepExactTitle(&box);
+    MakeRoomForTitle(box);
     box.exec();
 }
 
 std::unique_ptr<Form1> StartForm1() {
     auto form = std::make_unique<Form1>();
     form->Form_Load();
-    const QRect screen = form->screen()->availableGeometry();
-    form->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form->size(), screen));
+    CentreOnScreen(form.get());
     form->show();
     return form;
 }

@@ -113,6 +113,8 @@ private slots:
         const Qt::WindowFlags flags = form.windowFlags();
         QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        // Without it Qt draws a title bar itself on Wayland.
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         for (Qt::WindowType hint :
              {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
               Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {

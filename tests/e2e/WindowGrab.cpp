@@ -1,6 +1,7 @@
 // Reads the pixels of an X window, or of a PNG file saved before, for the
 // end-to-end tests:
 //   window_grab <window-id> png <file>                 saves the window as PNG
+//   window_grab <window-id> ppm <file>                 ... as binary PPM, for reading in Python
 //   window_grab <window-id|file> hash <x> <y> <w> <h>  prints a hash of a rectangle
 //   window_grab <window-id|file> ink <x> <y> <w> <h>   prints the left, top, right and
 //       bottom of the pixels darker than mid grey in a rectangle, or "none"
@@ -36,8 +37,8 @@ int main(int argc, char* argv[]) {
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return 1;
 
-    if (args[2] == QLatin1String("png") && args.size() == 4) {
-        return image.save(args[3], "PNG") ? 0 : 1;
+    if ((args[2] == QLatin1String("png") || args[2] == QLatin1String("ppm")) && args.size() == 4) {
+        return image.save(args[3], args[2] == QLatin1String("png") ? "PNG" : "PPM") ? 0 : 1;
     }
     if ((args[2] == QLatin1String("hash") || args[2] == QLatin1String("ink")) && args.size() == 7) {
         int x = args[3].toInt(), y = args[4].toInt();

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -281,6 +282,24 @@ private slots:
         Type("5");
         QCOMPARE(Text1()->text(), QStringLiteral("56"));
         QCOMPARE(Label("Label4")->text(), QStringLiteral("3"));
+    }
+
+    // A title bar centres the title between the window's icon and its three
+    // buttons (Qt's own on Wayland: 14 pixels of text, about 25 pixels a
+    // button); Qt's message box alone leaves 50 pixels beside the title.
+    void aboutBoxIsWideEnoughForItsWholeTitle() {
+        QVERIFY(Start());
+        int width = 0;
+        watchdog_.ExpectModal([&](QWidget* modal) {
+            width = modal->width();
+            modal->close();
+        });
+        form_->findChild<QAction*>(QStringLiteral("Help1"))->trigger();
+        QFont wayland = QApplication::font();
+        wayland.setPixelSize(14);
+        const int title =
+            QFontMetrics(wayland).horizontalAdvance(QStringLiteral("ピカリンについて"));
+        QCOMPARE_GE(width, title + 2 * 3 * 25);
     }
 
     // Through Text1 to the matcher and back; Delete edits only the box, and

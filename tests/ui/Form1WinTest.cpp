@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,7 @@ struct Seen {
     QString label2;
     QString text1;
     QString label4;
+    QWindow* transientParent = nullptr;
 };
 
 }  // namespace
@@ -73,8 +75,10 @@ private slots:
         QCOMPARE(seen.label4, QStringLiteral("3"));
         QCOMPARE(text1AfterKey, QStringLiteral("56"));
         QCOMPARE(label4AfterKey, QStringLiteral("3"));
-        // Owned by the main window, which is what centres it there.
+        // Owned by the main window, which is what centres it there; its
+        // transient, which is what a Wayland compositor places it by.
         QCOMPARE(seen.dialog->parentWidget(), form_.get());
+        QCOMPARE(seen.transientParent, form_->windowHandle());
 
         QVERIFY(!seen.dialog->isVisible());
         QCOMPARE(Text1()->text(), QString());
@@ -98,6 +102,7 @@ private:
             }
             seen.text1 = Text1()->text();
             seen.label4 = Label4()->text();
+            seen.transientParent = modal->windowHandle()->transientParent();
             close(seen.dialog);
         });
         Type(keys);

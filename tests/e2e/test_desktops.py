@@ -1,0 +1,135 @@
+"""The program on real desktops: under a window manager (openbox), where its
+windows stand with their frames, and in a Wayland compositor (weston), the win
+dialog without a title bar. On both, Enter closes the dialog and the next card
+is typed without touching the mouse."""
+
+import unittest
+
+from desktops import WESTON_BACKGROUND, Openbox, Weston
+from pikarin_case import TITLE, PikarinCase, program
+from x11session import XServer, wait_until
+
+# 4 then 8 wins 三等; 4 alone is the start of it.
+LIST = "当選番号\r\n三等 84\r\n一等 123456\r\n".encode()
+
+# The win dialog's black client area, at scale 1.
+DIALOG_CLIENT_WIDTH = 185
+# The panel border it draws around it.
+DIALOG_BORDER = 3
+# How far above the dialog a title bar would reach at the least.
+TITLE_BAR_ROWS = 8
+
+
+def centre_offset(outer, inner):
+    """Twice the distance of inner's centre from outer's, x and y, from
+    (left, top, width, height) rectangles: 0 or 1 is centred to the pixel."""
+    return (abs(2 * inner[0] + inner[2] - 2 * outer[0] - outer[2]),
+            abs(2 * inner[1] + inner[3] - 2 * outer[1] - outer[3]))
+
+
+def has_focus(x, window, what):
+    """Waits until the window has the keyboard focus, as the window manager gives it."""
+    wait_until(lambda: x.run("xdotool", "getwindowfocus").strip() == str(window), what)
+
+
+class OpenboxTest(PikarinCase):
+    def test_windows_are_centred_with_their_frames_and_typing_goes_on_after_a_win(self):
+        x = self.enterContext(XServer())
+        wm = self.enterContext(Openbox(x))
+        app = self.enterContext(program(x, {"pikarin.dat": LIST}))
+        window = x.wait_window(TITLE, pid=app.pid)
+        screen = (0, 0, x.width, x.height)
+
+        # The frame openbox draws: a title bar above, borders around.
+        frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
+        f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
+        self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
+        self.assertLessEqual(max(centre_offset(screen, frame)), 2,
+                             f"frame {frame} not centred on the screen")
+
+        # Openbox gives the new window the focus: no focus call anywhere here.
+        has_focus(x, window, "openbox to focus the new window")
+        at_start = self.counter(x, window)
+        x.type_text("4")
+        after_four = self.wait_counter_changed(x, window, at_start, "the first digit")
+        x.type_text("8")
+        dialog = x.wait_window("", pid=app.pid)
+        self.assertEqual(wm.frame_extents(dialog), [0, 0, 0, 0], "a frame around the dialog")
+        self.assertLessEqual(max(centre_offset(frame, x.window_geometry(dialog))), 2,
+                             "the dialog not centred on the main window's frame")
+
+        has_focus(x, dialog, "openbox to focus the dialog")
+        x.key("Return")
+        x.wait_window_gone(dialog)
+        self.wait_counter(x, window, at_start, "the counter to start over")
+        has_focus(x, window, "the focus back in the main window")
+        x.type_text("4")
+        self.wait_counter(x, window, after_four, "the next card's first digit")
+
+
+def dialog_panel(image):
+    """The win dialog's panel, (left, top, width, height), on weston's output,
+    found by its black client area; None when it does not show."""
+    for y in range(image.height):
+        run = 0
+        for px, colour in enumerate(image.row(y)):
+            run = run + 1 if colour == (0, 0, 0) else 0
+            left = px - run + 1
+            # Its top rows are black all across, as no other black line is.
+            if run == DIALOG_CLIENT_WIDTH and all(
+                    image.row(y + i, left, px + 1) == [(0, 0, 0)] * run
+                    for i in range(1, 10) if y + i < image.height):
+                size = DIALOG_CLIENT_WIDTH + 2 * DIALOG_BORDER
+                return (left - DIALOG_BORDER, y - DIALOG_BORDER, size, size)
+    return None
+
+
+def around_the_top(panel, image):
+    """Where a title bar and the borders of a decoration would be: a band
+    above the panel and a strip beside each side, on the output."""
+    left, top, width, height = panel
+    places = [(px, py) for py in range(top - TITLE_BAR_ROWS, top)
+              for px in range(left - DIALOG_BORDER, left + width + DIALOG_BORDER)]
+    for py in range(top, top + height):
+        places += [(left - 1 - i, py) for i in range(DIALOG_BORDER)]
+        places += [(left + width + i, py) for i in range(DIALOG_BORDER)]
+    return [(px, py) for px, py in places if 0 <= px < image.width and 0 <= py < image.height]
+
+
+class WestonTest(PikarinCase):
+    def test_win_dialog_has_no_title_bar_and_typing_goes_on_after_enter(self):
+        x = self.enterContext(XServer())
+        weston = self.enterContext(Weston(x))
+        self.enterContext(program(x, {"pikarin.dat": LIST}, env=weston.client_env()))
+        weston.focus()
+
+        def window_shows():
+            image = weston.grab()
+            drawn = sum(image.pixel(px, py) != WESTON_BACKGROUND
+                        for py in range(0, image.height, 4) for px in range(0, image.width, 4))
+            return drawn > 2000 and image
+        before = wait_until(window_shows, "the main window on weston's output")
+        self.assertIsNone(dialog_panel(before))
+
+        x.type_text("48")
+        after, panel = wait_until(lambda: (image := weston.grab()) and
+                                  (found := dialog_panel(image)) and (image, found),
+                                  "the win dialog on weston's output")
+        # Where the background showed before the dialog, it shows still:
+        # nothing of the dialog's surface reaches past its own panel.
+        free = [place for place in around_the_top(panel, after)
+                if before.pixel(*place) == WESTON_BACKGROUND]
+        self.assertGreater(len(free), 50, f"weston put the dialog {panel} where nothing tells")
+        covered = [place for place in free if after.pixel(*place) != WESTON_BACKGROUND]
+        self.assertEqual(covered[:5], [], f"the dialog at {panel} has a frame or a title bar")
+
+        x.key("Return")
+        wait_until(lambda: dialog_panel(weston.grab()) is None, "Enter to close the dialog")
+        x.type_text("48")
+        wait_until(lambda: dialog_panel(weston.grab()), "a second win after the first")
+        x.key("Return")
+        wait_until(lambda: dialog_panel(weston.grab()) is None, "Enter to close it again")
+
+
+if __name__ == "__main__":
+    unittest.main()
