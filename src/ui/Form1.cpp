@@ -15,12 +15,12 @@
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
+#include "forms/WindowPlacement.h"
 #include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
-#include "ui/WindowPlacement.h"
 
 namespace ui {
 namespace {
@@ -226,7 +226,7 @@ void Form1::Help1_Click() {
 std::unique_ptr<Form1> StartForm1() {
     auto form = std::make_unique<Form1>();
     form->Form_Load();
-    CentreOnScreen(form.get());
+    forms::CentreOnScreen(form.get());
     form->show();
     return form;
 }

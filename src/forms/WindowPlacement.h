@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace forms {
 
 // The top-left corner of the frame that centres client plus frame in area.
 QPoint CentredFrameOrigin(const QSize& client, const QMargins& frame, const QRect& area);
@@ -26,4 +26,4 @@ std::optional<QMargins> AskFrameExtents(QWidget* window, std::chrono::millisecon
 // screen's available area.
 void CentreOnScreen(QWidget* window);
 
-}  // namespace ui
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "forms/WindowPlacement.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace ui {
+namespace forms {
 namespace {
 
 // Long enough for a window manager that answers at all, short enough that
@@ -127,4 +127,4 @@ void CentreOnScreen(QWidget* window) {
     window->setGeometry(QRect(origin + QPoint(frame.left(), frame.top()), client));
 }
 
-}  // namespace ui
+}  // namespace forms

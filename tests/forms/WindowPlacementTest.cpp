@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <ostream>
 
-#include "ui/WindowPlacement.h"
+#include "forms/WindowPlacement.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class CentredFrame : public ::testing::TestWithParam<Placement> {};
 // pixel up and left when the sizes leave an odd one over.
 TEST_P(CentredFrame, FrameIsCentredInTheArea) {
     const Placement& p = GetParam();
-    const QRect framed(ui::CentredFrameOrigin(p.client, p.frame, p.area),
+    const QRect framed(forms::CentredFrameOrigin(p.client, p.frame, p.area),
                        p.client.grownBy(p.frame));
     const int dx = (2 * p.area.x() + p.area.width()) - (2 * framed.x() + framed.width());
     const int dy = (2 * p.area.y() + p.area.height()) - (2 * framed.y() + framed.height());
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CentredFrameOrigin, WithoutAFrameIsQtsCentredPlace) {
     const QSize client(233, 386);
     const QRect area(0, 24, 1023, 743);
-    EXPECT_EQ(ui::CentredFrameOrigin(client, {}, area),
+    EXPECT_EQ(forms::CentredFrameOrigin(client, {}, area),
               QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, client, area).topLeft());
 }
 
