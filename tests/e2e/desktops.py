@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 import time
 
-from x11session import grab_tool_path, wait_until
+from x11session import grab_tool_path, stop_process, wait_until
 
 # A small openbox setup: one desktop, a theme the package ships, new windows
 # focused; everything else as openbox's defaults.
@@ -81,13 +81,8 @@ class _Started:
             raise AssertionError(f"{error}\n{self.log()}") from None
 
     def __exit__(self, *exc):
-        if self._process and self._process.poll() is None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+        if self._process:
+            stop_process(self._process)
         if self._log:
             self._log.close()
         if self.folder:

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 from pikarin_case import TITLE, PikarinCase
-from x11session import wait_until
+from x11session import stop_process, wait_until
 
 LIST = "令和8年 当選番号\r\n一等 455756\r\n三等 73\r\n".encode("cp932")
 ROW = "桁をボックスに入力して下さい"
@@ -46,12 +46,7 @@ def setUpModule():
 
 def tearDownModule():
     if _launcher:
-        _launcher.terminate()
-        try:
-            _launcher.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            _launcher.kill()
-            _launcher.wait()
+        stop_process(_launcher)
     shutil.rmtree(os.environ["XDG_RUNTIME_DIR"], ignore_errors=True)
 
 

@@ -46,6 +46,17 @@ def wait_until(condition, what, timeout=STEP_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def stop_process(process, timeout=5):
+    """Ends a process started by a test: asked first, killed if it lingers."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def _free_display_numbers(tries=20):
     """Display numbers that no X server of this machine uses, in random order.
 
@@ -147,13 +158,8 @@ class XServer:
         self._stop()
 
     def _stop(self):
-        if self._process and self._process.poll() is None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+        if self._process:
+            stop_process(self._process)
 
     def env(self, extra=None):
         env = dict(os.environ)
