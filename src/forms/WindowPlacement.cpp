@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,10 +29,28 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+// The atoms of the window manager's answers, interned in one round trip.
+struct FrameAtoms {
+    xcb_atom_t check;      // _NET_SUPPORTING_WM_CHECK
+    xcb_atom_t supported;  // _NET_SUPPORTED
+    xcb_atom_t request;    // _NET_REQUEST_FRAME_EXTENTS
+    xcb_atom_t extents;    // _NET_FRAME_EXTENTS
+};
+
+FrameAtoms InternFrameAtoms(xcb_connection_t* connection) {
+    constexpr const char* Names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
+                                     "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    xcb_intern_atom_cookie_t cookies[std::size(Names)];
+    for (std::size_t i = 0; i < std::size(Names); ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0, std::strlen(Names[i]), Names[i]);
+    }
+    xcb_atom_t atoms[std::size(Names)];
+    for (std::size_t i = 0; i < std::size(Names); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return {atoms[0], atoms[1], atoms[2], atoms[3]};
 }
 
 // The 32-bit values of a property; empty when it is not set.
@@ -44,38 +63,40 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
 }
 
+// The root window the window will stand on. With one screen, as nearly every
+// display has, that needs neither the native window nor a round trip.
+xcb_window_t RootOf(xcb_connection_t* connection, QWidget* window) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (xcb_setup_roots_length(setup) == 1) return xcb_setup_roots_iterator(setup).data->root;
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, xcb_window_t(window->winId())), nullptr));
+    return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 // A window manager that ended leaves its root properties behind; one that
 // runs keeps a check window that names itself.
-bool SupportsFrameRequests(xcb_connection_t* connection, xcb_window_t root) {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const auto named = Property(connection, root, check, XCB_ATOM_WINDOW);
+bool SupportsFrameRequests(xcb_connection_t* connection, xcb_window_t root,
+                           const FrameAtoms& atoms) {
+    const auto named = Property(connection, root, atoms.check, XCB_ATOM_WINDOW);
     if (named.size() != 1) return false;
-    const auto itself = Property(connection, named[0], check, XCB_ATOM_WINDOW);
+    const auto itself = Property(connection, named[0], atoms.check, XCB_ATOM_WINDOW);
     if (itself.size() != 1 || itself[0] != named[0]) return false;
-    const auto supported =
-        Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const auto supported = Property(connection, root, atoms.supported, XCB_ATOM_ATOM);
     const auto has = [&](xcb_atom_t atom) {
         return atom != XCB_ATOM_NONE &&
                std::find(supported.begin(), supported.end(), atom) != supported.end();
     };
-    return has(request) && has(extents);
+    return has(atoms.request) && has(atoms.extents);
 }
 
-std::optional<QMargins> AskX11FrameExtents(xcb_connection_t* connection, xcb_window_t window,
-                                           std::chrono::milliseconds wait) {
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    if (!geometry) return std::nullopt;
-    const xcb_window_t root = geometry->root;
-    if (!SupportsFrameRequests(connection, root)) return std::nullopt;
-
+std::optional<QMargins> RequestFrameExtents(xcb_connection_t* connection, xcb_window_t root,
+                                            xcb_window_t window, const FrameAtoms& atoms,
+                                            std::chrono::milliseconds wait) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = atoms.request;
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
@@ -83,10 +104,9 @@ std::optional<QMargins> AskX11FrameExtents(xcb_connection_t* connection, xcb_win
 
     // Each read is a round trip to the server, so the answer is seen as soon
     // as the window manager has set it.
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
-        const auto values = Property(connection, window, extents, XCB_ATOM_CARDINAL);
+        const auto values = Property(connection, window, atoms.extents, XCB_ATOM_CARDINAL);
         if (values.size() == 4) {
             // left, right, top, bottom
             return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
@@ -109,7 +129,14 @@ std::optional<QMargins> AskFrameExtents(QWidget* window, std::chrono::millisecon
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (connection == nullptr) return std::nullopt;
-    const auto native = AskX11FrameExtents(connection, xcb_window_t(window->winId()), wait);
+    const FrameAtoms atoms = InternFrameAtoms(connection);
+    const xcb_window_t root = RootOf(connection, window);
+    if (root == XCB_WINDOW_NONE || !SupportsFrameRequests(connection, root, atoms)) {
+        return std::nullopt;
+    }
+    // Only now is the native window made, as the window manager is asked about it.
+    const auto native =
+        RequestFrameExtents(connection, root, xcb_window_t(window->winId()), atoms, wait);
     if (!native) return std::nullopt;
     // The window manager counts device pixels.
     const qreal ratio = window->devicePixelRatioF();
