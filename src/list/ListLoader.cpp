@@ -56,6 +56,8 @@ WinningList LoadWinningList() {
                                "ください（例: 一等 123456）。");
     }
     WinningList list;
+    list.File = file.folder() + "/" + file.name();
+    list.Encoding = file.encoding();
     list.Title = ReadRecord(file, 0);
     while (!file.AtEnd()) {
         const int entryNumber = static_cast<int>(list.Entries.size()) + 1;

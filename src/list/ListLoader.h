@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/TextDecoding.h"
+
 inline constexpr const char* ListFileName = "pikarin.dat";
 
 // A list holds at most this many entries.
 inline constexpr std::size_t MostEntries = 12;
 
 struct WinningList {
+    // Where the list was read from, and in which encoding.
+    std::string File;
+    runtime::TextEncoding Encoding = runtime::TextEncoding::Utf8;
     std::u16string Title;
     // In file order, at most MostEntries.
     std::vector<std::u16string> Entries;

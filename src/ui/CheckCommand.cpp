@@ -6,7 +6,6 @@
 
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
-#include "runtime/SequentialFile.h"
 #include "runtime/Strings.h"
 #include "ui/ErrorReport.h"
 #include "ui/StartUp.h"
@@ -61,12 +60,11 @@ std::string Why(NeverWinReason reason) {
 
 }  // namespace
 
-CheckReport DescribeList(const std::string& file, runtime::TextEncoding encoding,
-                         const WinningList& list) {
+CheckReport DescribeList(const WinningList& list) {
     CheckReport report;
     std::string& text = report.text;
-    text += "ファイル: " + file + "\n";
-    text += "文字コード: " + EncodingName(encoding) + "\n";
+    text += "ファイル: " + list.File + "\n";
+    text += "文字コード: " + EncodingName(list.Encoding) + "\n";
     text += RecordName(0) + ": " + Shown(list.Title) + "\n";
 
     const std::vector<EntryVerdict> verdicts = JudgeList(list.Entries);
@@ -116,10 +114,7 @@ int RunCheck(int argc, char* argv[], const QString& folder) {
     QCoreApplication application(argc, argv);
     try {
         EnterListFolder(folder);
-        const WinningList list = LoadWinningList();
-        const auto file = runtime::SequentialFile::OpenForInput(ListFileName);
-        const CheckReport report =
-            DescribeList(file.folder() + "/" + file.name(), file.encoding(), list);
+        const CheckReport report = DescribeList(LoadWinningList());
         Write(stdout, report.text);
         return report.status;
     } catch (const std::exception& error) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "list/ListLoader.h"
-#include "runtime/TextDecoding.h"
 
 namespace ui {
 
@@ -18,9 +17,8 @@ struct CheckReport {
     int status = 0;
 };
 
-// file is the list's full name, encoding what it was read in.
-CheckReport DescribeList(const std::string& file, runtime::TextEncoding encoding,
-                         const WinningList& list);
+// The list's file and encoding, its title, and every entry with what it does.
+CheckReport DescribeList(const WinningList& list);
 
 // The whole command; gives the exit status. An error of finding or loading
 // the list goes to standard error as the window's error box would show it.

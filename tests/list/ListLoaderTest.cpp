@@ -65,6 +65,15 @@ TEST_F(ListLoaderTest, LoadsTheExampleListsTitleAndFiveEntries) {
               "一等 123456\r\n二等 5678\r\n三等 90\r\n四等 47\r\n特別賞 246810\r\n");
 }
 
+// --check tells where the list came from and how it was read.
+TEST_F(ListLoaderTest, TellsTheFileAndItsEncoding) {
+    Load("\x93\x96\x91\x49\r\n\x88\xEA\x93\x99 1\r\n");  // 当選 / 一等 1 in CP932
+    EXPECT_EQ(list.File, (folder_.path() / "pikarin.dat").string());
+    EXPECT_EQ(list.Encoding, runtime::TextEncoding::Cp932);
+    Load("当選\n一等 1\n");
+    EXPECT_EQ(list.Encoding, runtime::TextEncoding::Utf8);
+}
+
 TEST_F(ListLoaderTest, LoadsTwelveEntries) {
     const std::vector<std::string> lines = NumberedList(12);
     Load(Lines(lines));

@@ -22,10 +22,9 @@ void PrintTo(const ReportCase& row, std::ostream* out) { *out << row.name; }
 class Report : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(Report, NamesEveryRecordWithWhatItDoes) {
-    WinningList list{u"令和8年", {}};
+    WinningList list{"/lists/pikarin.dat", TextEncoding::Cp932, u"令和8年", {}};
     for (const std::string& entry : GetParam().entries) list.Entries.push_back(FromUtf8(entry));
-    const ui::CheckReport report =
-        ui::DescribeList("/lists/pikarin.dat", TextEncoding::Cp932, list);
+    const ui::CheckReport report = ui::DescribeList(list);
     EXPECT_EQ(report.status, GetParam().status) << report.text;
     EXPECT_TRUE(report.text.starts_with(
         "ファイル: /lists/pikarin.dat\n文字コード: Shift_JIS（CP932）\n1 番目の記録（題名）: "
@@ -76,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST(Report, NamesUtf8) {
-    const ui::CheckReport report = ui::DescribeList("/l/pikarin.dat", TextEncoding::Utf8, {});
+    const ui::CheckReport report =
+        ui::DescribeList({"/l/pikarin.dat", TextEncoding::Utf8, u"", {}});
     EXPECT_NE(report.text.find("文字コード: UTF-8\n"), std::string::npos) << report.text;
 }
 
