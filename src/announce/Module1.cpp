@@ -272,20 +272,22 @@ private:
     // The stream reads from its own copy of the descriptor, which the mixer
     // closes with the stream (or at once when it cannot decode the file).
     Music OpenStream(const runtime::RegularFile& file) {
+        // Empty until the mixer has opened the stream.
+        Music music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
         const int own = fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
-        if (own < 0) return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
+        if (own < 0) return music;
         FILE* stream = fdopen(own, "rb");
         if (stream == nullptr) {
             close(own);
-            return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
+            return music;
         }
         SDL_RWops* source = library_.SDL_RWFromFP(stream, SDL_TRUE);
         if (source == nullptr) {
             fclose(stream);
-            return Music(nullptr, Release<Mix_Music>(library_.Mix_FreeMusic));
+            return music;
         }
-        return Music(library_.Mix_LoadMUS_RW(source, 1),
-                     Release<Mix_Music>(library_.Mix_FreeMusic));
+        music.reset(library_.Mix_LoadMUS_RW(source, 1));
+        return music;
     }
 
     // Declared in this order so that the sounds go before the device.

@@ -10,8 +10,9 @@
 namespace Module1 {
 
 // Plays what the named file holds at this moment; anything but a regular
-// file of at most 64 MB is silent at once. A new sound cuts off one still playing. Throws
-// runtime::RuntimeError (LibraryBinding) when the sound library cannot be bound at the first call.
+// file of at most 64 MB is silent at once. A new sound cuts off one still
+// playing. Throws runtime::RuntimeError (LibraryBinding) when the sound
+// library cannot be bound at the first call.
 void PlaySoundFile(const std::u16string& SoundFile);
 
 std::u16string PrizeSound(const std::u16string& PrizeName);
