@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "announce/Module1.h"
+#include "sound/Module1.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void BM_PlaySoundFileFirstCall(benchmark::State& state) {
             break;
         }
         std::u16string SoundFile = u"tone.wav";
-        Module1::PlaySoundFile(SoundFile);
+        sound::PlaySoundFile(SoundFile);
         played = true;
     }
 }
@@ -149,8 +149,8 @@ BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMillisecon
 
 void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
-    Module1::PlaySoundFile(SoundFile);
-    for (auto _ : state) Module1::PlaySoundFile(SoundFile);
+    sound::PlaySoundFile(SoundFile);
+    for (auto _ : state) sound::PlaySoundFile(SoundFile);
 }
 BENCHMARK(BM_PlaySoundFileLaterCalls)->Unit(benchmark::kMicrosecond);
 
@@ -158,7 +158,7 @@ BENCHMARK(BM_PlaySoundFileLaterCalls)->Unit(benchmark::kMicrosecond);
 void BM_LowRate62MBFirstCall(benchmark::State& state) {
     for (auto _ : state) {
         std::u16string SoundFile = u"chi.wav";
-        Module1::PlaySoundFile(SoundFile);
+        sound::PlaySoundFile(SoundFile);
     }
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -166,7 +166,7 @@ BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond)
 
 void BM_LowRate62MBLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"chi.wav";
-    for (auto _ : state) Module1::PlaySoundFile(SoundFile);
+    for (auto _ : state) sound::PlaySoundFile(SoundFile);
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_LowRate62MBLaterCalls)->Unit(benchmark::kMicrosecond);
@@ -180,7 +180,7 @@ void BM_DecodedWholeAtTheLimit(benchmark::State& state) {
         when += std::chrono::seconds(1);
         fs::last_write_time("limit.wav", when);
         state.ResumeTiming();
-        Module1::PlaySoundFile(SoundFile);
+        sound::PlaySoundFile(SoundFile);
     }
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -191,12 +191,12 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     std::u16string Missing = u"missing.wav";
     for (auto _ : state) {
         // An unplayable name ends what is playing; wait until that is in the output.
-        Module1::PlaySoundFile(Missing);
+        sound::PlaySoundFile(Missing);
         WaitForFrames(TheSetup->Frames() + DeviceLagFrames);
         const std::size_t from = TheSetup->Frames();
 
         const auto start = std::chrono::steady_clock::now();
-        Module1::PlaySoundFile(SoundFile);
+        sound::PlaySoundFile(SoundFile);
         while (!TheSetup->HeardSince(from))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto heard = std::chrono::steady_clock::now();

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "announce/Form2.h"
-#include "announce/Module1.h"
+#include "sound/Module1.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void AnnounceWin(const std::u16string& PrizeName, QWidget* owner) {
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(PrizeName));
 
-    Module1::PlaySoundFile(Module1::PrizeSound(PrizeName));
+    sound::PlaySoundFile(sound::PrizeSound(PrizeName));
 
     if (TheForm2 == nullptr) {
         TheForm2 = new Form2(owner);

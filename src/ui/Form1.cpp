@@ -11,7 +11,7 @@
 #include <QSpacerItem>
 #include <algorithm>
 
-#include "announce/Module1.h"
+#include "sound/Module1.h"
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
@@ -206,7 +206,7 @@ void Form1::SetCounterText(const std::u16string& text) {
 
 void Form1::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(const std::u16string& SoundFile) { Module1::PlaySoundFile(SoundFile); }
+void Form1::PlaySoundFile(const std::u16string& SoundFile) { sound::PlaySoundFile(SoundFile); }
 
 void Form1::AnnounceWin(const std::u16string& PrizeName) { ::AnnounceWin(PrizeName, this); }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace Module1 {
+namespace sound {
 
 // Plays what the named file holds at this moment; anything but a regular
 // file of at most 64 MB is silent at once. A new sound cuts off one still
@@ -17,4 +17,4 @@ void PlaySoundFile(const std::u16string& SoundFile);
 
 std::u16string PrizeSound(const std::u16string& PrizeName);
 
-}  // namespace Module1
+}  // namespace sound

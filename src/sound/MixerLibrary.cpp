@@ -1,4 +1,4 @@
-#include "announce/MixerLibrary.h"
+#include "sound/MixerLibrary.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 
 #include "runtime/RuntimeError.h"
 
-namespace announce {
+namespace sound {
 namespace {
 
 [[noreturn]] void FailBinding(const std::string& what) {
@@ -55,4 +55,4 @@ MixerLibrary::MixerLibrary(const char* sdlLibrary, const char* mixerLibrary) {
     Bind(mixer, mixerLibrary, "Mix_PlayMusic", Mix_PlayMusic);
 }
 
-}  // namespace announce
+}  // namespace sound

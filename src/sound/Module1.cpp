@@ -1,4 +1,4 @@
-#include "announce/Module1.h"
+#include "sound/Module1.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,14 +15,14 @@
 #include <string>
 #include <variant>
 
-#include "announce/MixerLibrary.h"
+#include "sound/MixerLibrary.h"
 #include "runtime/RegularFile.h"
 #include "runtime/Strings.h"
 
-namespace Module1 {
+namespace sound {
 namespace {
 
-using announce::MixerLibrary;
+using sound::MixerLibrary;
 
 // The device format is fixed so that the output does not depend on the files.
 constexpr int DeviceFrequency = 44100;
@@ -325,4 +325,4 @@ std::u16string PrizeSound(const std::u16string& PrizeName) {
     return u"atari.wav";
 }
 
-}  // namespace Module1
+}  // namespace sound

@@ -14,8 +14,8 @@
 #include "BlockingGuard.h"
 #include "Raised.h"
 #include "SoundTestSupport.h"
-#include "announce/MixerLibrary.h"
-#include "announce/Module1.h"
+#include "sound/MixerLibrary.h"
+#include "sound/Module1.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 
@@ -34,7 +34,7 @@ struct PrizeRow {
 class PrizeSoundTest : public testing::TestWithParam<PrizeRow> {};
 
 TEST_P(PrizeSoundTest, ChoosesByExactName) {
-    EXPECT_EQ(runtime::ToUtf8(Module1::PrizeSound(GetParam().prize)),
+    EXPECT_EQ(runtime::ToUtf8(sound::PrizeSound(GetParam().prize)),
               runtime::ToUtf8(GetParam().sound));
 }
 
@@ -65,7 +65,7 @@ class BindingFailureTest : public testing::TestWithParam<BindingRow> {};
 
 TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
     const BindingRow& row = GetParam();
-    const auto error = Raised([&] { announce::MixerLibrary library(row.sdl, row.mixer); });
+    const auto error = Raised([&] { sound::MixerLibrary library(row.sdl, row.mixer); });
     ASSERT_TRUE(error) << "binding succeeded";
     EXPECT_EQ(error->kind(), runtime::ErrorKind::LibraryBinding);
     const std::string message = error->message();
@@ -75,12 +75,12 @@ TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingFailureTest,
-    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", announce::MixerLibraryName,
+    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", sound::MixerLibraryName,
                                "libSDL2-absent.so.0"},
-                    BindingRow{"mixer_missing", announce::SdlLibraryName,
+                    BindingRow{"mixer_missing", sound::SdlLibraryName,
                                "libSDL2_mixer-absent.so.0", "libSDL2_mixer-absent.so.0"},
-                    BindingRow{"entry_point_missing", announce::SdlLibraryName,
-                               announce::SdlLibraryName, "Mix_OpenAudioDevice"}),
+                    BindingRow{"entry_point_missing", sound::SdlLibraryName,
+                               sound::SdlLibraryName, "Mix_OpenAudioDevice"}),
     [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
 
 // ---- what a process loads and how it ends (each in a fresh child) ----
@@ -101,9 +101,9 @@ TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
             if (SdlMapped()) _exit(1);
-            Module1::PrizeSound(u"一等");
+            sound::PrizeSound(u"一等");
             if (SdlMapped()) _exit(2);
-            Module1::PlaySoundFile(u"absent.wav");
+            sound::PlaySoundFile(u"absent.wav");
             _exit(SdlMapped() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
@@ -114,7 +114,7 @@ TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            Module1::PlaySoundFile(u"chi.wav");
+            sound::PlaySoundFile(u"chi.wav");
             raise(SIGTERM);
             _exit(0);
         },
@@ -126,8 +126,8 @@ TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            Module1::PlaySoundFile(u"chi.wav");
-            Module1::PlaySoundFile(u"ichitou.wav");
+            sound::PlaySoundFile(u"chi.wav");
+            sound::PlaySoundFile(u"ichitou.wav");
             _exit(0);
         },
         testing::ExitedWithCode(0), "");
@@ -167,8 +167,8 @@ TEST_P(CostlySoundDeathTest, TakesLittleMemoryAndIsHeardOrSilent) {
                 WriteLargeWav(capture.folder() / "chi.wav", row.shape);
                 const std::size_t before = PeakMemoryBytes();
                 std::u16string name = u"chi.wav";
-                Module1::PlaySoundFile(name);
-                Module1::PlaySoundFile(name);
+                sound::PlaySoundFile(name);
+                sound::PlaySoundFile(name);
                 const Samples output = capture.WaitFor(0, [](const Samples& out) {
                     return !AllSilent(out, 0, out.size()) || out.size() >= SampleRate;
                 });
@@ -208,7 +208,7 @@ class SoundOutputTest : public testing::Test {
 protected:
     void SetUp() override { capture_ = &SharedCapture(); }
 
-    static void Play(const std::u16string& name) { Module1::PlaySoundFile(name); }
+    static void Play(const std::u16string& name) { sound::PlaySoundFile(name); }
 
     // Waits until sound has started playing in the output from frame on.
     void WaitUntilPlaying(std::size_t frame, const Samples& sound) {

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-namespace announce {
+namespace sound {
 
 inline constexpr const char* SdlLibraryName = "libSDL2-2.0.so.0";
 inline constexpr const char* MixerLibraryName = "libSDL2_mixer-2.0.so.0";
@@ -54,4 +54,4 @@ public:
     PlayMusicFn Mix_PlayMusic = nullptr;
 };
 
-}  // namespace announce
+}  // namespace sound
