@@ -17,6 +17,9 @@
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
 
+using list::LoadWinningList;
+using list::WinningList;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,6 +17,14 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 
+using list::ListFileName;
+using list::ListText;
+using list::LoadWinningList;
+using list::WinningList;
+using matcher::DigitMatcher;
+using matcher::MatcherOutput;
+using matcher::MatchResult;
+
 namespace {
 
 class Recorder : public MatcherOutput {

@@ -19,13 +19,13 @@
 #include "forms/FormLabel.h"
 #include "forms/WindowTitle.h"
 
+namespace announce {
 namespace {
 
 using forms::GothicFont;
 using forms::MinchoFont;
 using forms::TwipsRect;
 using forms::TwipsToPixels;
-namespace layout = announce::layout;
 
 // The dialog asks for no frame, so that neither a window manager nor Qt on
 // Wayland draws a title bar; its fixed dialog frame is drawn here, around
@@ -34,7 +34,8 @@ constexpr int FrameWidth = 3;
 
 // The dialog is an alert to screen readers, so that its opening is announced.
 QAccessibleInterface* AccessibleForm2(const QString& className, QObject* object) {
-    if (className == QLatin1String("Form2") && object != nullptr && object->isWidgetType()) {
+    if (className == QLatin1String(Form2::staticMetaObject.className()) && object != nullptr &&
+        object->isWidgetType()) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
     }
     return nullptr;
@@ -146,3 +147,5 @@ void Form2::Form_Load() {
 }
 
 void Form2::Command1_Click() { accept(); }
+
+}  // namespace announce

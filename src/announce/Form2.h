@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace announce {
+
 class Form2 : public QDialog {
     Q_OBJECT
 
@@ -32,3 +34,5 @@ private:
     QLabel* Label1;         // the heading 大当たり
     QString ClipText;       // what the clipboard held at the last showing
 };
+
+}  // namespace announce

@@ -8,6 +8,7 @@
 #include "announce/Form2.h"
 #include "sound/Module1.h"
 
+namespace announce {
 namespace {
 
 // The one program-wide instance. It belongs to its owner's widget tree, so
@@ -30,3 +31,5 @@ void AnnounceWin(const std::u16string& PrizeName, QWidget* owner) {
     }
     TheForm2->exec();
 }
+
+}  // namespace announce

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace announce {
+
 // Returns once the user has dismissed the dialog. The dialog is created at
 // the first win and kept; it is centred on owner.
 void AnnounceWin(const std::u16string& PrizeName, QWidget* owner);
+
+}  // namespace announce

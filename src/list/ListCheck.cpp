@@ -1,5 +1,6 @@
 #include "list/ListCheck.h"
 
+namespace list {
 namespace {
 
 constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
@@ -73,3 +74,5 @@ std::string RecordName(int entryNumber) {
         entryNumber == 0 ? "題名" : std::to_string(entryNumber) + " 件目の当選番号";
     return std::to_string(entryNumber + 1) + " 番目の記録（" + which + "）";
 }
+
+}  // namespace list

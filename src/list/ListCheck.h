@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace list {
+
 // Why an entry, on its own, can never win.
 enum class NeverWinReason {
     None,                     // it wins
@@ -49,3 +51,5 @@ std::vector<EntryVerdict> JudgeList(const std::vector<std::u16string>& entries);
 // A record as the loader's errors name it: entryNumber 0 is the title,
 // "1 番目の記録（題名）"; entry k is "k+1 番目の記録（k 件目の当選番号）".
 std::string RecordName(int entryNumber);
+
+}  // namespace list

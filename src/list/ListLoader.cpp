@@ -3,6 +3,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
 
+namespace list {
+
 using runtime::ErrorKind;
 using runtime::RuntimeError;
 
@@ -75,3 +77,5 @@ WinningList LoadWinningList() {
     }
     return list;
 }
+
+}  // namespace list

@@ -11,6 +11,8 @@
 
 #include "runtime/TextDecoding.h"
 
+namespace list {
+
 inline constexpr const char* ListFileName = "pikarin.dat";
 
 // A list holds at most this many entries.
@@ -31,3 +33,5 @@ std::u16string ListText(const WinningList& list);
 // Raises the run-time error for a missing, unreadable, special or empty file,
 // for a thirteenth entry and for a title or entry longer than 255 characters.
 WinningList LoadWinningList();
+
+}  // namespace list

@@ -2,6 +2,8 @@
 
 #include "runtime/Strings.h"
 
+namespace matcher {
+
 using runtime::Byte;
 using runtime::DecimalText;
 using runtime::Len;
@@ -99,3 +101,5 @@ void DigitMatcher::StartOver() {
     CandidateCount = TousenSu;
     TypedDigits.clear();
 }
+
+}  // namespace matcher

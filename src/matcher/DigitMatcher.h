@@ -14,6 +14,8 @@
 
 #include "runtime/Checked.h"
 
+namespace matcher {
+
 class MatcherOutput {
 public:
     virtual ~MatcherOutput() = default;
@@ -77,3 +79,5 @@ private:
     std::u16string SoundFile;
     std::u16string PrizeName;
 };
+
+}  // namespace matcher

@@ -33,26 +33,26 @@ std::string EncodingName(runtime::TextEncoding encoding) {
     return encoding == runtime::TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS（CP932）";
 }
 
-std::string Why(NeverWinReason reason) {
+std::string Why(list::NeverWinReason reason) {
     const std::string form =
         "賞の名前、半角の空白、半角の数字の順に書いてください（例:「三等 84」）。";
     switch (reason) {
-        case NeverWinReason::EmptyRecord:
+        case list::NeverWinReason::EmptyRecord:
             return "空の記録です（行末の「,」や「,,」から生まれます）。一覧に空の行として"
                    "出るだけです。";
-        case NeverWinReason::EndsInBlank:
+        case list::NeverWinReason::EndsInBlank:
             return "最後が空白で、その後に数字がありません。" + form;
-        case NeverWinReason::NoDigitsAtEnd:
+        case list::NeverWinReason::NoDigitsAtEnd:
             return "最後が数字ではありません。" + form;
-        case NeverWinReason::NoBlankBeforeDigits:
+        case list::NeverWinReason::NoBlankBeforeDigits:
             return "数字のすぐ前に半角の空白がありません。" + form;
-        case NeverWinReason::FullWidthBlank:
+        case list::NeverWinReason::FullWidthBlank:
             return "数字の前の空白が全角（「　」）です。" + form;
-        case NeverWinReason::FullWidthBlankAndDigits:
+        case list::NeverWinReason::FullWidthBlankAndDigits:
             return "数字の前の空白と数字が全角です。" + form;
-        case NeverWinReason::FullWidthDigits:
+        case list::NeverWinReason::FullWidthDigits:
             return "数字が全角です。" + form;
-        case NeverWinReason::None:
+        case list::NeverWinReason::None:
             break;
     }
     return {};
@@ -60,26 +60,26 @@ std::string Why(NeverWinReason reason) {
 
 }  // namespace
 
-CheckReport DescribeList(const WinningList& list) {
+CheckReport DescribeList(const list::WinningList& list) {
     CheckReport report;
     std::string& text = report.text;
     text += "ファイル: " + list.File + "\n";
     text += "文字コード: " + EncodingName(list.Encoding) + "\n";
-    text += RecordName(0) + ": " + Shown(list.Title) + "\n";
+    text += list::RecordName(0) + ": " + Shown(list.Title) + "\n";
 
-    const std::vector<EntryVerdict> verdicts = JudgeList(list.Entries);
+    const std::vector<list::EntryVerdict> verdicts = list::JudgeList(list.Entries);
     std::string losers;
     for (std::size_t i = 0; i < verdicts.size(); ++i) {
-        const EntryVerdict& verdict = verdicts[i];
+        const list::EntryVerdict& verdict = verdicts[i];
         const int number = static_cast<int>(i) + 1;
-        text += RecordName(number) + ": " + Shown(list.Entries[i]) + "\n";
-        if (verdict.reason != NeverWinReason::None) {
+        text += list::RecordName(number) + ": " + Shown(list.Entries[i]) + "\n";
+        if (verdict.reason != list::NeverWinReason::None) {
             text += "  当たりになりません: " + Why(verdict.reason) + "\n";
         } else if (verdict.hiddenBy) {
-            const EntryVerdict& winner = verdicts[*verdict.hiddenBy];
+            const list::EntryVerdict& winner = verdicts[*verdict.hiddenBy];
             text += "  警告: この記録は当たりになりません。番号が " + ToUtf8(winner.digits) +
                     " で終わるはがきは、どれも先に " +
-                    RecordName(static_cast<int>(*verdict.hiddenBy) + 1) +
+                    list::RecordName(static_cast<int>(*verdict.hiddenBy) + 1) +
                     Shown(list.Entries[*verdict.hiddenBy]) + "で" + Shown(winner.prizeName) +
                     "の当たりになります。\n";
         } else {
@@ -114,7 +114,7 @@ int RunCheck(int argc, char* argv[], const QString& folder) {
     QCoreApplication application(argc, argv);
     try {
         EnterListFolder(folder);
-        const CheckReport report = DescribeList(LoadWinningList());
+        const CheckReport report = DescribeList(list::LoadWinningList());
         Write(stdout, report.text);
         return report.status;
     } catch (const std::exception& error) {

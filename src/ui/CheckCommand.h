@@ -18,7 +18,7 @@ struct CheckReport {
 };
 
 // The list's file and encoding, its title, and every entry with what it does.
-CheckReport DescribeList(const WinningList& list);
+CheckReport DescribeList(const list::WinningList& list);
 
 // The whole command; gives the exit status. An error of finding or loading
 // the list goes to standard error as the window's error box would show it.

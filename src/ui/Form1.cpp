@@ -11,13 +11,13 @@
 #include <QSpacerItem>
 #include <algorithm>
 
-#include "sound/Module1.h"
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
 #include "forms/WindowPlacement.h"
 #include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
+#include "sound/Module1.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
@@ -173,9 +173,9 @@ QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment align
 }
 
 void Form1::Form_Load() {
-    const WinningList list = LoadWinningList();
+    const list::WinningList list = list::LoadWinningList();
     SetTitle(list.Title);
-    SetList(ListText(list));
+    SetList(list::ListText(list));
     matcher.LoadEntries(list.Entries);
 }
 
@@ -208,7 +208,7 @@ void Form1::PlayBeep() { QApplication::beep(); }
 
 void Form1::PlaySoundFile(const std::u16string& SoundFile) { sound::PlaySoundFile(SoundFile); }
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) { ::AnnounceWin(PrizeName, this); }
+void Form1::AnnounceWin(const std::u16string& PrizeName) { announce::AnnounceWin(PrizeName, this); }
 
 void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
 

@@ -20,7 +20,7 @@ namespace ui {
 
 class EntryBox;
 
-class Form1 : public QMainWindow, public MatcherOutput {
+class Form1 : public QMainWindow, public matcher::MatcherOutput {
     Q_OBJECT
 public:
     Form1();
@@ -57,7 +57,7 @@ private:
     QMenu* Help0;     // the ﾍﾙﾌﾟ menu
     QAction* Help1;   // バージョン情報: the About box
 
-    DigitMatcher matcher{*this};
+    matcher::DigitMatcher matcher{*this};
 };
 
 // Creates Form1, runs Form_Load and shows the window centred on the screen

@@ -16,7 +16,7 @@
 namespace ui {
 namespace {
 
-const QString ListFile = QString::fromLatin1(ListFileName);
+const QString ListFile = QString::fromLatin1(list::ListFileName);
 const QString DataSubfolder = QStringLiteral("pikarin");
 
 // The options, once: the parser takes them from here and --help lists them.

@@ -12,6 +12,8 @@
 #include "ModalWatchdog.h"
 #include "announce/Form2.h"
 
+using announce::Form2;
+
 class Form2Test : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 #include "announce/WinAnnouncement.h"
 #include "runtime/Strings.h"
 
+using announce::AnnounceWin;
 using soundtest::DiskCapture;
 using soundtest::FindWhole;
 using soundtest::Samples;

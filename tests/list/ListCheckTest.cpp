@@ -15,6 +15,14 @@
 #include "matcher/DigitMatcher.h"
 #include "runtime/Strings.h"
 
+using list::EntryVerdict;
+using list::JudgeEntry;
+using list::JudgeList;
+using list::LoadWinningList;
+using list::NeverWinReason;
+using list::WinningList;
+using matcher::DigitMatcher;
+
 using runtime::FromUtf8;
 using runtime::ToUtf8;
 

@@ -11,6 +11,11 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 
+using list::ListText;
+using list::LoadWinningList;
+using list::RecordName;
+using list::WinningList;
+
 using runtime::ErrorKind;
 using runtime::ToUtf8;
 

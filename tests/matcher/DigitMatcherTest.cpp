@@ -8,6 +8,9 @@
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
+using matcher::DigitMatcher;
+using matcher::MatchResult;
+
 using runtime::FromUtf8;
 using runtime::ToUtf8;
 using Calls = std::vector<std::string>;

@@ -7,7 +7,7 @@
 #include "matcher/DigitMatcher.h"
 #include "runtime/Strings.h"
 
-class RecordingOutput : public MatcherOutput {
+class RecordingOutput : public matcher::MatcherOutput {
 public:
     void SetEntryText(const std::u16string& text) override {
         entryText = runtime::ToUtf8(text);

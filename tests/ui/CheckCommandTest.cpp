@@ -6,6 +6,8 @@
 #include "runtime/Strings.h"
 #include "ui/CheckCommand.h"
 
+using list::WinningList;
+
 namespace {
 
 using runtime::FromUtf8;
