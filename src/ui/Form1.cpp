@@ -18,6 +18,7 @@
 #include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
 #include "sound/Module1.h"
+#include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
 #include "ui/Version.h"
@@ -47,7 +48,7 @@ void SetBorder(QLabel* label) { label->setFrameStyle(QFrame::Panel | QFrame::Sun
 
 std::u16string AboutText() {
     return u"ピカリン Ver" PIKARIN_VERSION u"\r"
-           u"ピカリン開発チーム " PIKARIN_ABOUT_DATE u"\r"
+           u"ピカリン開発チーム " + AboutDate(PIKARIN_RELEASE_DATE) + u"\r"
            u"pikarin@example.com\r"
            u"pikarin-team@example.org";
 }

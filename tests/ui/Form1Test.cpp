@@ -19,6 +19,7 @@
 #include "RecordedErrorReports.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
+#include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
 #include "ui/Version.h"
@@ -251,6 +252,24 @@ private slots:
         }
     }
 
+    void aboutDateDropsLeadingZeros_data() {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("december") << "2026-12-13"
+                                  << "2026,12,13";
+        QTest::newRow("january") << "2027-01-05"
+                                 << "2027,1,5";
+        QTest::newRow("first of october") << "2026-10-01"
+                                          << "2026,10,1";
+        QTest::newRow("zeros inside kept") << "2030-10-10"
+                                           << "2030,10,10";
+    }
+    void aboutDateDropsLeadingZeros() {
+        QFETCH(QString, release);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdU16String(ui::AboutDate(release.toStdString())), shown);
+    }
+
     void aboutBoxShowsFourLinesAndTypingGoesOn() {
         QVERIFY(Start());
         Type("6");
@@ -261,13 +280,11 @@ private slots:
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("ピカリンについて"));
-            // The release date of the build, 2026-12-13, written 2026,12,13.
-            const QString date = QStringLiteral(PIKARIN_RELEASE_DATE).replace(u'-', u',');
+            // The build's release date, 2026-12-13.
             QCOMPARE(box->text(), QStringLiteral("ピカリン Ver" PIKARIN_VERSION "\n"
-                                                 "ピカリン開発チーム ") +
-                                      date +
-                                      QStringLiteral("\npikarin@example.com\n"
-                                                     "pikarin-team@example.org"));
+                                                 "ピカリン開発チーム 2026,12,13\n"
+                                                 "pikarin@example.com\n"
+                                                 "pikarin-team@example.org"));
             QCOMPARE(box->icon(), QMessageBox::Information);
             QCOMPARE(box->standardButtons(), QMessageBox::Ok);
             QCOMPARE(box->buttons().size(), 1);
