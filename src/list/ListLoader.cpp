@@ -37,15 +37,24 @@ std::u16string ReadRecord(runtime::SequentialFile& file, int entryNumber) {
     return *std::move(record);
 }
 
-}  // namespace
-
-std::u16string ListText(const WinningList& list) {
-    std::u16string text;
-    for (const std::u16string& entry : list.Entries) text += entry + u"\r\n";
-    return text;
+// What to do about a list file that cannot be read, after the facts.
+std::string Advice(runtime::FileError::Problem problem) {
+    const std::string name = std::string("「") + ListFileName + "」";
+    switch (problem) {
+        case runtime::FileError::Problem::Missing:
+            return name + "をこのフォルダーに置いてから、もう一度起動してください。";
+        case runtime::FileError::Problem::NotRegular:
+            return "当選番号を書いたテキストファイルを" + name + "という名前で置いてください。";
+        case runtime::FileError::Problem::CannotOpen:
+            return "ファイルの読み取り権限を確かめてください。";
+        case runtime::FileError::Problem::CannotRead:
+            return "ファイルを普通のディスク上のファイルとして置き直してから、もう一度起動して"
+                   "ください。";
+    }
+    return {};
 }
 
-WinningList LoadWinningList() {
+WinningList Load() {
     auto file = runtime::SequentialFile::OpenForInput(ListFileName);
     if (file.AtEnd()) {
         // A file of line ends, blanks or the byte-order mark is not empty, but holds no record.
@@ -76,6 +85,22 @@ WinningList LoadWinningList() {
         list.Entries.push_back(std::move(record));
     }
     return list;
+}
+
+}  // namespace
+
+std::u16string ListText(const WinningList& list) {
+    std::u16string text;
+    for (const std::u16string& entry : list.Entries) text += entry + u"\r\n";
+    return text;
+}
+
+WinningList LoadWinningList() {
+    try {
+        return Load();
+    } catch (const runtime::FileError& error) {
+        throw RuntimeError(error.kind(), error.facts() + "\n\n" + Advice(error.problem()));
+    }
 }
 
 }  // namespace list

@@ -40,8 +40,6 @@ std::string Compose(ErrorKind kind, const std::string& detail) {
 
 }  // namespace
 
-int ErrorNumber(ErrorKind kind) { return InfoOf(kind).number; }
-
 RuntimeError::RuntimeError(ErrorKind kind, const std::string& detail)
     : std::runtime_error(Compose(kind, detail)), kind_(kind) {}
 

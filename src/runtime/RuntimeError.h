@@ -19,17 +19,13 @@ enum class ErrorKind {
     LibraryBinding,
 };
 
-// The classic run-time error number of a kind, shown in the report.
-int ErrorNumber(ErrorKind kind);
-
 class RuntimeError : public std::runtime_error {
 public:
     // detail (UTF-8) follows the error's name in the message; it may be empty.
     RuntimeError(ErrorKind kind, const std::string& detail);
 
     ErrorKind kind() const { return kind_; }
-    // The whole report in UTF-8, as the user sees it.
-    const char* message() const { return what(); }
+    // what() is the whole report in UTF-8, as the user sees it.
 
 private:
     ErrorKind kind_;

@@ -60,26 +60,18 @@ std::string KindOfSpecialFile(mode_t mode) {
     return "特殊なファイル";
 }
 
-[[noreturn]] void RaiseNotRegular(const std::string& name, const std::string& where, mode_t mode) {
-    throw RuntimeError(ErrorKind::FileAccess, Quoted(name) + "は普通のファイルではなく、" +
-                                                  KindOfSpecialFile(mode) + "です。\n" + where +
-                                                  "\n\n当選番号を書いたテキストファイルを" +
-                                                  Quoted(name) + "という名前で置いてください。");
+ErrorKind KindOf(FileError::Problem problem) {
+    switch (problem) {
+        case FileError::Problem::Missing:
+            return ErrorKind::FileNotFound;
+        case FileError::Problem::NotRegular:
+        case FileError::Problem::CannotOpen:
+            return ErrorKind::FileAccess;
+        case FileError::Problem::CannotRead:
+            return ErrorKind::DeviceIO;
+    }
+    return ErrorKind::FileAccess;
 }
-
-[[noreturn]] void RaiseNotFound(const std::string& name, const std::string& where) {
-    throw RuntimeError(ErrorKind::FileNotFound,
-                       Quoted(name) + "がありません。\n" + where + "\n\n" + Quoted(name) +
-                           "をこのフォルダーに置いてから、もう一度起動してください。");
-}
-
-[[noreturn]] void RaiseCannotOpen(const std::string& name, const std::string& where, int error) {
-    throw RuntimeError(ErrorKind::FileAccess, Quoted(name) + "を開けません（" + Reason(error) +
-                                                  "）。\n" + where +
-                                                  "\n\nファイルの読み取り権限を確かめてください。");
-}
-
-}  // namespace
 
 std::string WorkingFolder() {
     std::error_code error;
@@ -87,15 +79,29 @@ std::string WorkingFolder() {
     return error ? std::string("(不明)") : folder.string();
 }
 
+}  // namespace
+
+FileError::FileError(Problem problem, const std::string& facts)
+    : RuntimeError(KindOf(problem), facts), problem_(problem), facts_(facts) {}
+
 SequentialFile SequentialFile::OpenForInput(const std::string& relativeName) {
     std::string folder = WorkingFolder();
     const std::string where = "作業フォルダー: " + folder;
 
     auto opened = RegularFile::Open(relativeName);
     if (const auto* refusal = std::get_if<RegularFile::Refusal>(&opened)) {
-        if (refusal->error == ENOENT) RaiseNotFound(relativeName, where);
-        if (refusal->error != 0) RaiseCannotOpen(relativeName, where, refusal->error);
-        RaiseNotRegular(relativeName, where, refusal->mode);
+        if (refusal->error == ENOENT) {
+            throw FileError(FileError::Problem::Missing,
+                            Quoted(relativeName) + "がありません。\n" + where);
+        }
+        if (refusal->error != 0) {
+            throw FileError(FileError::Problem::CannotOpen,
+                            Quoted(relativeName) + "を開けません（" + Reason(refusal->error) +
+                                "）。\n" + where);
+        }
+        throw FileError(FileError::Problem::NotRegular,
+                        Quoted(relativeName) + "は普通のファイルではなく、" +
+                            KindOfSpecialFile(refusal->mode) + "です。\n" + where);
     }
     return SequentialFile(relativeName, std::move(folder),
                           std::move(std::get<RegularFile>(opened)));
@@ -135,11 +141,9 @@ void SequentialFile::ReadBytes(bool untilFull) {
         if (count < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
-            throw RuntimeError(ErrorKind::DeviceIO,
-                               Quoted(name_) + "を読み込めませんでした（" + Reason(error) +
-                                   "）。\n作業フォルダー: " + folder_ +
-                                   "\n\nファイルを普通のディスク上のファイルとして置き直して"
-                                   "から、もう一度起動してください。");
+            throw FileError(FileError::Problem::CannotRead,
+                            Quoted(name_) + "を読み込めませんでした（" + Reason(error) +
+                                "）。\n作業フォルダー: " + folder_);
         }
         if (count == 0) bytesAtEnd_ = true;
         bytesEnd_ += static_cast<std::size_t>(count);

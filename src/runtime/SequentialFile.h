@@ -24,14 +24,32 @@
 #include <vector>
 
 #include "runtime/RegularFile.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/TextDecoding.h"
 
 namespace runtime {
 
+// A file that cannot be opened or read. It states the facts (the file, the
+// folder, what is wrong) and gives no advice: the caller knows what the file
+// is for and says what to do.
+class FileError : public RuntimeError {
+public:
+    enum class Problem { Missing, NotRegular, CannotOpen, CannotRead };
+
+    FileError(Problem problem, const std::string& facts);
+
+    Problem problem() const { return problem_; }
+    const std::string& facts() const { return facts_; }
+
+private:
+    Problem problem_;
+    std::string facts_;
+};
+
 class SequentialFile {
 public:
-    // Raises FileNotFound; FileAccess when the name is not a regular file or
-    // cannot be opened; DeviceIO when reading fails.
+    // Raises FileError: Missing (FileNotFound); NotRegular or CannotOpen
+    // (FileAccess); CannotRead (DeviceIO) when reading fails, here or later.
     static SequentialFile OpenForInput(const std::string& relativeName);
 
     SequentialFile(SequentialFile&&) noexcept;
@@ -80,8 +98,5 @@ private:
     std::size_t charPos_ = 0;
     bool afterComma_ = false;
 };
-
-// The process's working folder, for error reports.
-std::string WorkingFolder();
 
 }  // namespace runtime

@@ -1,7 +1,6 @@
 #include "runtime/Strings.h"
 
 #include "runtime/RuntimeError.h"
-#include "runtime/TextDecoding.h"
 
 namespace runtime {
 
@@ -68,7 +67,5 @@ std::string ToUtf8(std::u16string_view text) {
     }
     return out;
 }
-
-std::u16string FromUtf8(std::string_view text) { return DecodeAll(TextEncoding::Utf8, text); }
 
 }  // namespace runtime

@@ -18,7 +18,5 @@ std::u16string Chr(long long code);
 std::u16string DecimalText(long long number);
 
 std::string ToUtf8(std::u16string_view text);
-// Invalid UTF-8 becomes U+FFFD.
-std::u16string FromUtf8(std::string_view text);
 
 }  // namespace runtime

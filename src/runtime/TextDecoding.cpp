@@ -101,10 +101,4 @@ std::size_t StreamDecoder::Decode(std::string_view bytes, bool atEnd, std::u16st
     return bytes.size();
 }
 
-std::u16string DecodeAll(TextEncoding encoding, std::string_view bytes) {
-    std::u16string out;
-    StreamDecoder(encoding).Decode(bytes, true, out);
-    return out;
-}
-
 }  // namespace runtime

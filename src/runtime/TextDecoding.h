@@ -40,7 +40,4 @@ private:
     bool sawInvalid_ = false;
 };
 
-// All of bytes, to the end of the file.
-std::u16string DecodeAll(TextEncoding encoding, std::string_view bytes);
-
 }  // namespace runtime

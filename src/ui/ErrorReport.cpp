@@ -37,7 +37,7 @@ ErrorReportSteps SetErrorReportSteps(ErrorReportSteps steps) {
 
 QString ReportText(const std::exception& error) {
     if (const auto* runtimeError = dynamic_cast<const runtime::RuntimeError*>(&error)) {
-        return QString::fromUtf8(runtimeError->message());
+        return QString::fromUtf8(runtimeError->what());
     }
     return QString::fromUtf8(error.what());
 }

@@ -10,6 +10,7 @@
 
 #include "RecordingOutput.h"
 #include "TempFolder.h"
+#include "Utf8.h"
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
@@ -23,7 +24,6 @@ using list::NeverWinReason;
 using list::WinningList;
 using matcher::DigitMatcher;
 
-using runtime::FromUtf8;
 using runtime::ToUtf8;
 
 namespace {

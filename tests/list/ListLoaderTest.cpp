@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,7 +91,7 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
     const auto error = LoadError(Lines(NumberedList(13)));
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::SubscriptOutOfRange);
-    const std::string message = error->message();
+    const std::string message = error->what();
     EXPECT_NE(message.find("13 件目"), std::string::npos) << message;
     // --check names records the same way.
     EXPECT_NE(message.find("の " + RecordName(13) + "は読み込めません"), std::string::npos)
@@ -111,14 +113,14 @@ TEST_P(LongRecords, LoadUpTo255CharactersAndAreRefusedNamingTheRecordAfter) {
     const LongRecordCase& row = GetParam();
     const auto error = LoadError(row.bytes);
     if (row.names.empty()) {
-        ASSERT_FALSE(error) << error->message();
+        ASSERT_FALSE(error) << error->what();
         EXPECT_EQ(Title(), row.title);
         EXPECT_EQ(Entries(), row.entries);
         return;
     }
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::Overflow);
-    const std::string message = error->message();
+    const std::string message = error->what();
     EXPECT_NE(message.find(row.names), std::string::npos) << message;
     EXPECT_NE(message.find("255 文字"), std::string::npos) << message;
 }
@@ -174,7 +176,7 @@ TEST_P(NoRecord, IsInputPastEndOfFileSayingWhetherTheFileIsEmpty) {
     const auto error = LoadError(GetParam().bytes);
     ASSERT_TRUE(error) << "the list loaded";
     EXPECT_EQ(error->kind(), ErrorKind::InputPastEndOfFile);
-    const std::string message = error->message();
+    const std::string message = error->what();
     for (const char* part : {"「pikarin.dat」", GetParam().says, "1 行目に題名を"}) {
         EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
     }
@@ -194,8 +196,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  EmptyText}),
     [](const testing::TestParamInfo<NoRecordCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ListLoaderTest, MissingFileIsFileNotFound) {
-    EXPECT_EQ(KindRaised([] { LoadWinningList(); }), ErrorKind::FileNotFound);
+// The file's facts first, then what to do about a list file.
+TEST_F(ListLoaderTest, FileThatCannotBeReadIsNamedThenSaysWhatToDo) {
+    struct Row {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        ErrorKind kind;
+        const char* facts;
+        const char* advice;
+    };
+    const Row rows[] = {
+        {"missing", [](const auto&) {}, ErrorKind::FileNotFound, "「pikarin.dat」がありません。",
+         "「pikarin.dat」をこのフォルダーに置いてから、もう一度起動してください。"},
+        {"folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         ErrorKind::FileAccess, "「pikarin.dat」は普通のファイルではなく、フォルダーです。",
+         "当選番号を書いたテキストファイルを「pikarin.dat」という名前で置いてください。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempWorkingFolder folder;
+        row.make(folder.path() / "pikarin.dat");
+        const std::optional<runtime::RuntimeError> error = Raised([] { LoadWinningList(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), row.kind);
+        const std::string text = error->what();
+        const std::size_t facts = text.find(row.facts);
+        const std::size_t advice = text.find(row.advice);
+        EXPECT_NE(facts, std::string::npos) << text;
+        EXPECT_NE(advice, std::string::npos) << text;
+        EXPECT_LT(facts, advice) << text;
+    }
 }
 
 TEST_F(ListLoaderTest, CommaInTheTitleCutsItAndStartsEntryOne) {

@@ -5,13 +5,13 @@
 #include "Raised.h"
 #include "RecordingOutput.h"
 #include "ReferenceList.h"
+#include "Utf8.h"
 #include "matcher/DigitMatcher.h"
 #include "runtime/RuntimeError.h"
 
 using matcher::DigitMatcher;
 using matcher::MatchResult;
 
-using runtime::FromUtf8;
 using runtime::ToUtf8;
 using Calls = std::vector<std::string>;
 

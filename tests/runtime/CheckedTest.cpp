@@ -45,7 +45,7 @@ TEST(Strings, PositionsCountCharactersFromOne) {
 
 TEST(RuntimeError, MessageNamesTheErrorAndItsNumber) {
     RuntimeError error(ErrorKind::FileNotFound, "詳細");
-    std::string message = error.message();
+    std::string message = error.what();
     EXPECT_NE(message.find("53"), std::string::npos) << message;
     EXPECT_NE(message.find("ファイルが見つかりません"), std::string::npos) << message;
     EXPECT_NE(message.find("詳細"), std::string::npos) << message;

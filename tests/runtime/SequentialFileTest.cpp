@@ -172,7 +172,7 @@ TEST(SequentialFile, MissingFileNamesTheFileAndTheFolder) {
     const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
     ASSERT_TRUE(error) << "no error";
     EXPECT_EQ(error->kind(), ErrorKind::FileNotFound);
-    const std::string message = error->message();
+    const std::string message = error->what();
     EXPECT_NE(message.find("pikarin.dat"), std::string::npos) << message;
     EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
 }
@@ -197,7 +197,7 @@ TEST_P(SpecialFile, IsRefusedAtOnceInJapaneseNamingTheFileAndTheFolder) {
     });
     ASSERT_TRUE(error) << "no error";
     EXPECT_EQ(error->kind(), GetParam().kind);
-    const std::string message = error->message();
+    const std::string message = error->what();
     EXPECT_NE(message.find("「pikarin.dat」"), std::string::npos) << message;
     EXPECT_NE(message.find(folder.path().string()), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
@@ -243,8 +243,8 @@ TEST(SequentialFileDeathTest, UnreadableFileIsAnAccessError) {
             if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(3);
             const auto error = Raised([] { SequentialFile::OpenForInput("pikarin.dat"); });
             if (!error) _exit(1);
-            const bool named = std::string(error->message()).find("読み取りの権限がありません") !=
-                               std::string::npos;
+            const bool named =
+                std::string(error->what()).find("読み取りの権限がありません") != std::string::npos;
             _exit(error->kind() == ErrorKind::FileAccess && named ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");

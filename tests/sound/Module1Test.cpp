@@ -14,10 +14,11 @@
 #include "BlockingGuard.h"
 #include "Raised.h"
 #include "SoundTestSupport.h"
-#include "sound/MixerLibrary.h"
-#include "sound/Module1.h"
+#include "Utf8.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
+#include "sound/MixerLibrary.h"
+#include "sound/Module1.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
     const auto error = Raised([&] { sound::MixerLibrary library(row.sdl, row.mixer); });
     ASSERT_TRUE(error) << "binding succeeded";
     EXPECT_EQ(error->kind(), runtime::ErrorKind::LibraryBinding);
-    const std::string message = error->message();
+    const std::string message = error->what();
     EXPECT_NE(message.find(row.named), std::string::npos) << message;
     EXPECT_NE(message.find("libsdl2-mixer-2.0-0"), std::string::npos) << message;
 }
@@ -77,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BindingFailureTest,
     testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", sound::MixerLibraryName,
                                "libSDL2-absent.so.0"},
-                    BindingRow{"mixer_missing", sound::SdlLibraryName,
-                               "libSDL2_mixer-absent.so.0", "libSDL2_mixer-absent.so.0"},
-                    BindingRow{"entry_point_missing", sound::SdlLibraryName,
-                               sound::SdlLibraryName, "Mix_OpenAudioDevice"}),
+                    BindingRow{"mixer_missing", sound::SdlLibraryName, "libSDL2_mixer-absent.so.0",
+                               "libSDL2_mixer-absent.so.0"},
+                    BindingRow{"entry_point_missing", sound::SdlLibraryName, sound::SdlLibraryName,
+                               "Mix_OpenAudioDevice"}),
     [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
 
 // ---- what a process loads and how it ends (each in a fresh child) ----
@@ -276,9 +277,9 @@ TEST_P(CutOffTest, SecondSoundCutsOffTheFirst) {
     const std::size_t heardOfSecond = std::min<std::size_t>(second.size(), SampleRate / 2);
 
     const std::size_t start = capture_->Frames();
-    Play(runtime::FromUtf8(firstName));
+    Play(FromUtf8(firstName));
     WaitUntilPlaying(start, first);
-    Play(runtime::FromUtf8(secondName));
+    Play(FromUtf8(secondName));
     const Samples secondHead(second.begin(), second.begin() + 2048);
     const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
         const auto at = FindWhole(out, secondHead);
@@ -334,11 +335,11 @@ TEST_P(UnplayableSoundTest, IsSilentRaisesNothingAndEndsTheSoundPlaying) {
     WriteWav(capture_->folder() / beforeName, before);
 
     const std::size_t start = capture_->Frames();
-    Play(runtime::FromUtf8(beforeName));
+    Play(FromUtf8(beforeName));
     WaitUntilPlaying(start, before);
     {
         BlockingGuard guard;
-        EXPECT_NO_THROW(Play(runtime::FromUtf8(row.file)));
+        EXPECT_NO_THROW(Play(FromUtf8(row.file)));
     }
 
     // What was heard, in order: the start of the sound playing, then silence.
@@ -406,12 +407,12 @@ TEST_P(ChangedSoundTest, IsPlayedAsTheFileIsNow) {
     WriteWav(file, original);
 
     std::size_t start = capture_->Frames();
-    Play(runtime::FromUtf8(name));
+    Play(FromUtf8(name));
     ASSERT_TRUE(FindWhole(WaitUntilPlayedWhole(start, original), original));
 
     row.change(file, replacement);
     start = capture_->Frames();
-    Play(runtime::FromUtf8(name));
+    Play(FromUtf8(name));
     if (row.heard) {
         const Samples output = WaitUntilPlayedWhole(start, replacement);
         EXPECT_TRUE(FindWhole(output, replacement)) << "the file as it is now was not heard";
@@ -490,7 +491,7 @@ TEST_P(ExampleSoundTest, IsHeard) {
     std::filesystem::copy_file(source, capture_->folder() / GetParam(),
                                std::filesystem::copy_options::overwrite_existing);
     const std::size_t start = capture_->Frames();
-    Play(runtime::FromUtf8(GetParam()));
+    Play(FromUtf8(GetParam()));
     const Samples output =
         capture_->WaitFor(start, [](const Samples& out) { return !AllSilent(out, 0, out.size()); });
     EXPECT_FALSE(AllSilent(output, 0, output.size()));

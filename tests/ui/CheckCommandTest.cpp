@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Utf8.h"
 #include "runtime/Strings.h"
 #include "ui/CheckCommand.h"
 
@@ -10,7 +11,6 @@ using list::WinningList;
 
 namespace {
 
-using runtime::FromUtf8;
 using runtime::TextEncoding;
 
 struct ReportCase {

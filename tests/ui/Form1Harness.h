@@ -28,7 +28,7 @@ protected:
         try {
             form_ = ui::StartForm1();
         } catch (const runtime::RuntimeError& error) {
-            qWarning("Form1 did not start: %s", error.message());
+            qWarning("Form1 did not start: %s", error.what());
             return false;
         }
         return QTest::qWaitForWindowActive(form_.get());

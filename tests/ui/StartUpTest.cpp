@@ -155,7 +155,7 @@ TEST_F(DataFolders, AFolderReachedTwiceIsSearchedAndNamedOnce) {
     const QStringList folders = ui::ListSearchFolders();
     EXPECT_EQ(folders.count(Folder(Dirs1() / "pikarin")), 1) << folders.join(' ').toStdString();
     EXPECT_EQ(folders.count(Folder(Dirs2() / "pikarin")), 1) << folders.join(' ').toStdString();
-    const QString text = QString::fromUtf8(ui::ListNotFoundError(folders).message());
+    const QString text = QString::fromUtf8(ui::ListNotFoundError(folders).what());
     for (const auto& folder : {Dirs1(), Dirs2()}) {
         EXPECT_EQ(text.count(QStringLiteral("  ") + Folder(folder / "pikarin") + '\n'), 1)
             << text.toStdString();
@@ -182,7 +182,7 @@ TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
     const QStringList folders = ui::ListSearchFolders();
     const runtime::RuntimeError error = ui::ListNotFoundError(folders);
     EXPECT_EQ(error.kind(), runtime::ErrorKind::FileNotFound);
-    const QString text = QString::fromUtf8(error.message());
+    const QString text = QString::fromUtf8(error.what());
     EXPECT_TRUE(text.contains(QStringLiteral("ファイルが見つかりません")));
     for (const QString& folder : folders) {
         EXPECT_TRUE(text.contains(QStringLiteral("  ") + folder + '\n')) << folder.toStdString();
@@ -206,7 +206,7 @@ TEST_F(DataFolders, AGivenFolderIsTheOnlyPlaceLookedIn) {
     EXPECT_EQ(QDir::currentPath(), Folder(Root()));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), runtime::ErrorKind::FileNotFound);
-    const QString text = QString::fromUtf8(error->message());
+    const QString text = QString::fromUtf8(error->what());
     EXPECT_TRUE(text.contains(QStringLiteral("  ") + Folder(Root() / "other") + '\n'));
     EXPECT_FALSE(text.contains(QStringLiteral("  ") + Folder(Home() / "pikarin") + '\n'));
 
