@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QShowEvent>
+#include <mutex>
 
 #include "announce/Geometry.h"
 #include "forms/FormFonts.h"
@@ -49,8 +50,8 @@ Form2::Form2(QWidget* owner)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
     forms::KeepExactTitle(this);
-    static const bool accessibleAsAlert = (QAccessible::installFactory(AccessibleForm2), true);
-    (void)accessibleAsAlert;
+    static std::once_flag accessibleAsAlert;
+    std::call_once(accessibleAsAlert, [] { QAccessible::installFactory(AccessibleForm2); });
     setAccessibleName(QStringLiteral("大当たり"));
     const QRect client = TwipsToPixels(TwipsRect{0, 0, layout::ClientWidth, layout::ClientHeight});
     setFixedSize(client.width() + 2 * FrameWidth, client.height() + 2 * FrameWidth);

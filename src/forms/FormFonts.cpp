@@ -5,20 +5,20 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <mutex>
 
 namespace forms {
 
 void InstallFontSubstitutes() {
-    static const bool installed = [] {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
         QFont::insertSubstitutions(
             QString::fromUtf16(MinchoFamily),
             {QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")});
         QFont::insertSubstitutions(
             QString::fromUtf16(GothicFamily),
             {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-        return true;
-    }();
-    static_cast<void>(installed);
+    });
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
 
 #include "list/ListLoader.h"
 #include "ui/Version.h"
@@ -242,8 +243,8 @@ void SetApplicationIdentity() {
     QCoreApplication::setApplicationVersion(QStringLiteral(PIKARIN_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("ピカリン"));
     QGuiApplication::setDesktopFileName(QStringLiteral(PIKARIN_APP_ID));
-    static const bool installed = (QAccessible::installFactory(AccessibleApplication), true);
-    (void)installed;
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(AccessibleApplication); });
 }
 
 void EnterListFolder(const QString& folder) {
