@@ -177,13 +177,6 @@ void EntryBox::inputMethodEvent(QInputMethodEvent* event) {
 void EntryBox::RaiseKeyPress(char16_t code) {
     auto KeyAscii = static_cast<std::int16_t>(code);
     onKeyPress_(KeyAscii);
-    if (KeyAscii == 0) return;
-    const auto kept = static_cast<char16_t>(KeyAscii);
-    if (kept == u'\b') {
-        backspace();
-    } else if (kept >= 0x20) {
-        insert(QString(QChar(kept)));
-    }
 }
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 // The entry box Text1. Every character the user types, and every character an
-// input method commits, goes to the key-press handler before the box sees it;
-// the box inserts it only when the handler leaves a code other than 0. Keys
-// without a character (Delete, arrows, Home, End) edit the box directly.
+// input method commits, goes to the key-press handler, and the box never takes
+// it itself: what the box shows is set by the program. Keys without a
+// character (Delete, arrows, Home, End) edit the box directly.
 // The box takes no input method, so a digit acts the moment it is typed even
 // with a Japanese input method switched on, instead of waiting in a preedit.
 #pragma once

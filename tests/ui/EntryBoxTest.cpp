@@ -115,10 +115,10 @@ private slots:
             << false << QList<int>{} << "12";
         QTest::newRow("Alt+letter is no character")
             << one(Qt::Key_X, Qt::AltModifier, "x") << false << QList<int>{} << "12";
-        QTest::newRow("a code left by the handler is inserted")
-            << one(Qt::Key_7, none, "7") << true << QList<int>{55} << "127";
-        QTest::newRow("a Backspace left by the handler erases")
-            << one(Qt::Key_Backspace, none, "\b") << true << QList<int>{8} << "1";
+        QTest::newRow("a code left by the handler is still not taken")
+            << one(Qt::Key_7, none, "7") << true << QList<int>{55} << "12";
+        QTest::newRow("a Backspace left by the handler still erases nothing")
+            << one(Qt::Key_Backspace, none, "\b") << true << QList<int>{8} << "12";
     }
 
     void keyRouting() {
@@ -256,8 +256,8 @@ private slots:
         QTest::newRow("typing into six characters adds nothing")
             << "123456" << 6 << 0 << 0 << Edit::Type << "7"
             << "123456";
-        QTest::newRow("typing over a selected character replaces it")
-            << "123456" << 0 << 1 << 0 << Edit::Type << "9"
+        QTest::newRow("paste over a selected character replaces it")
+            << "123456" << 0 << 1 << 0 << Edit::Paste << "9"
             << "923456";
         QTest::newRow("paste into an empty box is cut from its end")
             << "" << 0 << 0 << 0 << Edit::Paste << "12345678"
@@ -311,7 +311,7 @@ private slots:
 
         ClipboardGuard clipboard;
         QWidget window;
-        // A handler that leaves every code, so typed characters go into the box.
+        // A handler that leaves every code: typing still never reaches the box.
         EntryBox box([](std::int16_t&) {}, &window);
         box.resize(200, 40);
         window.show();
