@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BlockingGuard.h"
+#include "PeakMemory.h"
 #include "Raised.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
@@ -166,6 +167,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"QuotedOneOver", "\"ab,c\"", std::nullopt},
                     LimitCase{"UnclosedQuoteOverLines", "\"a\r\nb\r\nc\r\n", std::nullopt}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// Blanks past the limit could only end the record, so none is kept: a title
+// followed by megabytes of blanks costs the reader no more than a short one.
+TEST(SequentialFile, BlanksPastTheLimitCostNoMemory) {
+    constexpr std::size_t BlankBytes = 24 * 1024 * 1024;
+    TempWorkingFolder folder;
+    folder.Write("list.txt", "title" + std::string(BlankBytes, ' ') + "\r\n一等 1\r\n");
+    std::optional<std::u16string> title;
+    const std::size_t rise = peakmemory::PeakRise([&] {
+        auto file = SequentialFile::OpenForInput("list.txt");
+        title = file.ReadRecord(255);
+    });
+    ASSERT_TRUE(title);
+    EXPECT_EQ(runtime::ToUtf8(*title), "title");
+    // Kept blanks would take two bytes each.
+    EXPECT_LT(rise, BlankBytes / 4) << rise << " bytes";
+}
 
 TEST(SequentialFile, MissingFileNamesTheFileAndTheFolder) {
     TempWorkingFolder folder;
