@@ -50,6 +50,13 @@ class CheckTest(unittest.TestCase):
                      "当たりにならない当選番号があります（3 番目、4 番目の記録）"]:
             self.assertIn(part, out)
 
+    def test_a_folder_named_in_japanese_is_read(self):
+        folder = os.path.join(self.working, "年賀状")
+        self.put(folder, CLEAN.encode())
+        status, out, err = self.check(folder)
+        self.assertEqual((status, err), (0, ""), out)
+        self.assertIn(f"ファイル: {folder}/pikarin.dat\n", out)
+
     def test_a_clean_list_found_by_the_search_passes(self):
         # The working folder holds none, so the user's own list is the one read.
         folder = os.path.join(self.home, "pikarin")

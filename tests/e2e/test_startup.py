@@ -116,7 +116,8 @@ class ListSearchTest(PikarinCase):
     def test_a_folder_argument_is_the_only_place_looked_in(self):
         home, _, _, env = self.data_folders()
         self.put(home, {"pikarin.dat": prize_list("四等")})
-        chosen = self.put(self.enterContext(tempfile.TemporaryDirectory()),
+        # A Japanese name, as in ~/年賀状: the argument is read as UTF-8, not Latin-1.
+        chosen = self.put(self.enterContext(tempfile.TemporaryDirectory(prefix="年賀状-")),
                           {"pikarin.dat": prize_list("二等")})
         x = self.enterContext(XServer())
         self.assertEqual(self.win_prize(x, {"pikarin.dat": prize_list("三等")}, env, [chosen]),
