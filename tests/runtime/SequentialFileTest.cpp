@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"HalfWidthKatakanaPairIsCp932", "\xC4\xB8\xC4\xB3 77\r\n", {"ﾄｸﾄｳ 77"}},
         RecordCase{"Utf8HalfWidthKatakana", "ﾄｸﾄｳ 77\r\n", {"ﾄｸﾄｳ 77"}},
         RecordCase{"Utf8Hiragana", "とくとう 77\r\n", {"とくとう 77"}},
-        RecordCase{"Utf8IdeographicSpace", "a\u3000b\r\n", {"a\u3000b"}},
+        // A CJK symbol whose UTF-8 bytes are also valid CP932.
+        RecordCase{"Utf8IdeographicCommaValidAsCp932", "a、b\r\n", {"a、b"}},
         // Kanji whose UTF-8 bytes are also valid CP932: only the kanji ranges make them UTF-8.
         RecordCase{"Utf8KanjiTitleValidAsCp932", "当選番号\r\nA 1\r\n", {"当選番号", "A 1"}},
         RecordCase{"Utf8RareKanjiValidAsCp932", "𠮷 1\r\n", {"𠮷 1"}},
