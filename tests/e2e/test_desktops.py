@@ -33,19 +33,23 @@ def has_focus(x, window, what):
 
 
 class OpenboxTest(PikarinCase):
+    def centred_with_its_frame(self, x, wm, window, scale=1):
+        """The main window's frame, checked centred on the screen to the
+        pixel (a pixel of Qt's is scale pixels of the screen)."""
+        # The frame openbox draws: a title bar above, borders around.
+        frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
+        f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
+        self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
+        self.assertLessEqual(max(centre_offset((0, 0, x.width, x.height), frame)), 2 * scale,
+                             f"frame {frame} not centred on the screen")
+        return frame
+
     def test_windows_are_centred_with_their_frames_and_typing_goes_on_after_a_win(self):
         x = self.enterContext(XServer())
         wm = self.enterContext(Openbox(x))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
-        screen = (0, 0, x.width, x.height)
-
-        # The frame openbox draws: a title bar above, borders around.
-        frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
-        f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
-        self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
-        self.assertLessEqual(max(centre_offset(screen, frame)), 2,
-                             f"frame {frame} not centred on the screen")
+        frame = self.centred_with_its_frame(x, wm, window)
 
         # Openbox gives the new window the focus: no focus call anywhere here.
         has_focus(x, window, "openbox to focus the new window")
@@ -65,6 +69,24 @@ class OpenboxTest(PikarinCase):
         has_focus(x, window, "the focus back in the main window")
         x.type_text("4")
         self.wait_counter(x, window, after_four, "the next card's first digit")
+
+    # The window manager counts device pixels, Qt its own: twice as many here.
+    def test_windows_are_centred_with_their_frames_at_scale_2(self):
+        x = self.enterContext(XServer(1600, 1200))
+        wm = self.enterContext(Openbox(x))
+        app = self.enterContext(program(x, {"pikarin.dat": LIST}, env={"QT_SCALE_FACTOR": "2"}))
+        window = x.wait_window(TITLE, pid=app.pid)
+        frame = self.centred_with_its_frame(x, wm, window, scale=2)
+        self.assertGreater(frame[3], 2 * 386, "the window is not at scale 2")
+
+        has_focus(x, window, "openbox to focus the new window")
+        x.type_text("48")
+        dialog = x.wait_window("", pid=app.pid)
+        self.assertLessEqual(max(centre_offset(frame, x.window_geometry(dialog))), 4,
+                             "the dialog not centred on the main window's frame")
+        has_focus(x, dialog, "openbox to focus the dialog")
+        x.key("Return")
+        x.wait_window_gone(dialog)
 
 
 def dialog_panel(image):
