@@ -2,6 +2,7 @@
 test and ended by it, pass or fail:
 
     with XServer() as x, Openbox(x):          # a window manager on x
+    with XServer() as x, LateWindowManager(x, "asked", 200, [1, 1, 21, 4]):
         ...
     with XServer() as x, Weston(x) as w:      # a Wayland compositor in a window of x
         Program(x, env=w.client_env()) ...
@@ -133,6 +134,31 @@ class Openbox(_Started):
         left, top, width, height = self.x.window_geometry(window)
         f_left, f_right, f_top, f_bottom = extents
         return (left - f_left, top - f_top, width + f_left + f_right, height + f_top + f_bottom)
+
+
+class LateWindowManager(_Started):
+    """A window manager that tells the frame it would draw only delay_ms
+    after it is asked for it (when="asked"), or, taking no such request as
+    KWin on XWayland, after the window is mapped (when="mapped"). It draws
+    none: each window stands exactly where the program put its client area."""
+
+    def __init__(self, x, when, delay_ms, extents):
+        super().__init__()
+        self.x = x
+        self.when = when
+        self.delay_ms = delay_ms
+        self.extents = extents  # left, right, top, bottom
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="pikarin-late-wm-")
+        try:
+            self._start([os.environ["PIKARIN_LATE_WINDOW_MANAGER"], self.when, str(self.delay_ms),
+                         *(str(v) for v in self.extents)], self.x.env())
+            self._wait(lambda: "ready" in self.log(), "the late window manager to manage")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
 
 
 class Weston(_Started):

@@ -5,7 +5,7 @@ is typed without touching the mouse."""
 
 import unittest
 
-from desktops import WESTON_BACKGROUND, Openbox, Weston
+from desktops import WESTON_BACKGROUND, LateWindowManager, Openbox, Weston
 from pikarin_case import TITLE, PikarinCase, program
 from x11session import XServer, wait_until
 
@@ -87,6 +87,34 @@ class OpenboxTest(PikarinCase):
         has_focus(x, dialog, "openbox to focus the dialog")
         x.key("Return")
         x.wait_window_gone(dialog)
+
+
+class LateWindowManagerTest(PikarinCase):
+    EXTENTS = [2, 8, 30, 4]  # left, right, top, bottom
+
+    def frame_is_centred(self, when):
+        x = self.enterContext(XServer())
+        self.enterContext(LateWindowManager(x, when, 200, self.EXTENTS))
+        app = self.enterContext(program(x, {"pikarin.dat": LIST}))
+        window = x.wait_window(TITLE, pid=app.pid)
+        f_left, f_right, f_top, f_bottom = self.EXTENTS
+        screen = (0, 0, x.width, x.height)
+
+        # This window manager draws no frame, so the client area stands
+        # where the program put it.
+        def framed_and_centred():
+            if not x.is_viewable(window):
+                return None
+            left, top, width, height = x.window_geometry(window)
+            frame = (left - f_left, top - f_top,
+                     width + f_left + f_right, height + f_top + f_bottom)
+            return max(centre_offset(screen, frame)) <= 1
+        wait_until(framed_and_centred, "the main window centred with its frame")
+
+    # A busy window manager may take a while to answer the request; it is
+    # waited for before the window is shown.
+    def test_a_frame_told_late_when_asked_is_waited_for(self):
+        self.frame_is_centred("asked")
 
 
 def dialog_panel(image):
