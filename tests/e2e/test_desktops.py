@@ -116,6 +116,11 @@ class LateWindowManagerTest(PikarinCase):
     def test_a_frame_told_late_when_asked_is_waited_for(self):
         self.frame_is_centred("asked")
 
+    # One that takes no request (KWin on XWayland) tells the frame once the
+    # window is mapped: the window moves to the centre then.
+    def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
+        self.frame_is_centred("mapped")
+
 
 def dialog_panel(image):
     """The win dialog's panel, (left, top, width, height), on weston's output,
