@@ -69,16 +69,14 @@ Form2::Form2(QWidget* owner)
     Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
-    Label2 = new forms::FormLabel(clientArea_);
+    auto* prize = new forms::FormLabel(clientArea_);
+    Label2 = prize;
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsToPixels(layout::Label2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette white = Label2->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Label2->setPalette(white);
-    Label2->setAutoFillBackground(true);
+    prize->SetFixedBackground(Qt::white);
 
     Label1 = new forms::FormLabel(clientArea_);
     Label1->setText(QStringLiteral("大当たり"));

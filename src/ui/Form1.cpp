@@ -129,10 +129,12 @@ Form1::Form1() {
     Label2->setGeometry(TwipsToPixels(layout::Label2));
     Label2->setText(QStringLiteral("桁をボックスに入力して下さい"));
 
-    Label1 = AddLabel("Label1", MinchoFont(14.25, QFont::Bold), Qt::AlignLeft | Qt::AlignTop);
+    forms::FormLabel* list =
+        AddLabel("Label1", MinchoFont(14.25, QFont::Bold), Qt::AlignLeft | Qt::AlignTop);
+    Label1 = list;
     Label1->setGeometry(TwipsToPixels(layout::Label1));
     Label1->setWordWrap(true);
-    SetColours(Label1, palette().color(QPalette::WindowText), &LightGrey);
+    list->SetFixedBackground(LightGrey);
     SetBorder(Label1);
 
     File0 = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
@@ -164,7 +166,7 @@ Form1::Form1() {
     Text1->setFocus();
 }
 
-QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
+forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
     auto* label = new forms::FormLabel(client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);

@@ -16,6 +16,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
+namespace forms {
+class FormLabel;
+}
+
 namespace ui {
 
 class EntryBox;
@@ -43,7 +47,7 @@ private:
     void File1_Click();
     void Help1_Click();
 
-    QLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
+    forms::FormLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
 
     QWidget* client_;
     EntryBox* Text1;  // the entry box: the digits typed so far
