@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRect>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include "announce/Geometry.h"
@@ -95,6 +96,15 @@ Form2::Form2(QWidget* owner)
 
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    // A Wayland compositor leaves the keyboard with the main window when it
+    // is clicked, and a window under a modal dialog takes no key: Enter
+    // reaches OK whichever of the program's windows has the keyboard.
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(enter), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, Command1, &QPushButton::click);
+    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -164,6 +165,25 @@ Form1::Form1() {
     resize(clientWidth,
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
     Text1->setFocus();
+}
+
+// On X11 the window manager gives the keys back to an open modal box when
+// the main window is clicked; a Wayland compositor leaves them with the
+// main window, which takes none while the box is open, so Enter would be
+// dead until OK is clicked.
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (modal && modal != this) {
+            QMetaObject::invokeMethod(
+                this,
+                [modal] {
+                    if (modal && modal->isVisible()) modal->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {

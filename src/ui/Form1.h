@@ -42,6 +42,9 @@ public:
     void PlaySoundFile(const std::u16string& SoundFile) override;
     void AnnounceWin(const std::u16string& PrizeName) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void Text1_KeyPress(std::int16_t& KeyAscii);
     void File1_Click();

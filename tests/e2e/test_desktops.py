@@ -1,11 +1,12 @@
-"""The program on real desktops: under a window manager (openbox), where its
-windows stand with their frames, and in a Wayland compositor (weston), the win
-dialog without a title bar. On both, Enter closes the dialog and the next card
-is typed without touching the mouse."""
+"""The program on real desktops: under a window manager (openbox, and one
+that answers late), where its windows stand with their frames, and in Wayland
+compositors (weston, mutter), the win dialog without a title bar. On each,
+Enter closes the dialog and the next card is typed without touching the
+mouse, on mutter even after a click on the main window."""
 
 import unittest
 
-from desktops import WESTON_BACKGROUND, LateWindowManager, Openbox, Weston
+from desktops import WESTON_BACKGROUND, LateWindowManager, Mutter, Openbox, Weston
 from pikarin_case import TITLE, PikarinCase, program
 from x11session import XServer, wait_until
 
@@ -184,6 +185,42 @@ class WestonTest(PikarinCase):
         wait_until(lambda: dialog_panel(weston.grab()), "a second win after the first")
         x.key("Return")
         wait_until(lambda: dialog_panel(weston.grab()) is None, "Enter to close it again")
+
+
+def list_area(image):
+    """The main window's list on a compositor's output, (left, top, right,
+    bottom) of its light grey; None when it does not show."""
+    grey = [(px, py) for py in range(0, image.height, 4) for px in range(0, image.width, 4)
+            if image.pixel(px, py) == (192, 192, 192)]
+    if len(grey) < 500:
+        return None
+    return (min(p[0] for p in grey), min(p[1] for p in grey),
+            max(p[0] for p in grey), max(p[1] for p in grey))
+
+
+class MutterTest(PikarinCase):
+    # A click on the main window while the dialog is open gives it the
+    # keyboard on Wayland, where no window manager hands the keys back to the
+    # dialog: Enter must reach the dialog all the same.
+    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
+        x = self.enterContext(XServer())
+        mutter = self.enterContext(Mutter(x))
+        self.enterContext(program(x, {"pikarin.dat": LIST}, env=mutter.client_env()))
+        mutter.focus()
+        left, top, right, bottom = wait_until(lambda: list_area(mutter.grab()),
+                                              "the main window on mutter's output")
+        x.type_text("48")
+        wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+
+        mutter.click((left + right) // 2, (top + bottom) // 2)
+        x.key("Return")
+        wait_until(lambda: dialog_panel(mutter.grab()) is None,
+                   "Enter to close the dialog after the click")
+
+        x.type_text("48")
+        wait_until(lambda: dialog_panel(mutter.grab()), "a second win after the first")
+        x.key("Return")
+        wait_until(lambda: dialog_panel(mutter.grab()) is None, "Enter to close it again")
 
 
 if __name__ == "__main__":
