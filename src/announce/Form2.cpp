@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRect>
+#include <QShortcut>
 #include <QShowEvent>
 #include <mutex>
 
@@ -70,16 +71,14 @@ Form2::Form2(QWidget* owner)
     Command1->setFont(GothicFont(20.25, QFont::Normal));
     Command1->setDefault(true);
 
-    Label2 = new forms::FormLabel(clientArea_);
+    auto* prize = new forms::FormLabel(clientArea_);
+    Label2 = prize;
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(TwipsToPixels(layout::Label2));
     Label2->setFont(MinchoFont(24, QFont::Bold));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette white = Label2->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Label2->setPalette(white);
-    Label2->setAutoFillBackground(true);
+    prize->SetFixedBackground(Qt::white);
 
     Label1 = new forms::FormLabel(clientArea_);
     Label1->setText(QStringLiteral("大当たり"));
@@ -98,6 +97,15 @@ Form2::Form2(QWidget* owner)
 
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    // A Wayland compositor leaves the keyboard with the main window when it
+    // is clicked, and a window under a modal dialog takes no key: Enter
+    // reaches OK whichever of the program's windows has the keyboard.
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(enter), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, Command1, &QPushButton::click);
+    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -1,6 +1,8 @@
 #include "forms/FormLabel.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,26 @@ QString WithLineSeparators(QString text) {
 
 constexpr qreal Unbounded = 1e6;
 
+// Relative luminance as the web's accessibility guidelines define it.
+qreal Luminance(const QColor& colour) {
+    const auto linear = [](qreal c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+// What those guidelines ask of body text.
+constexpr qreal LeastContrast = 4.5;
+
 }  // namespace
+
+QColor ReadableOn(const QColor& background, const QColor& text) {
+    const qreal a = Luminance(background) + 0.05;
+    const qreal b = Luminance(text) + 0.05;
+    return std::max(a, b) / std::min(a, b) >= LeastContrast ? text : QColor(Qt::black);
+}
 
 // The list file's text is shown as it stands, never as markup.
 FormLabel::FormLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
@@ -57,9 +78,25 @@ QSize FormLabel::sizeHint() const {
 
 QSize FormLabel::minimumSizeHint() const { return sizeHint(); }
 
+void FormLabel::SetFixedBackground(const QColor& background) {
+    fixedBackground_ = background;
+    QPalette fixed = palette();
+    fixed.setColor(QPalette::Window, background);
+    setPalette(fixed);
+    setAutoFillBackground(true);
+}
+
 void FormLabel::paintEvent(QPaintEvent*) {
+    // Worked out at each paint, so a theme changed while the program runs is
+    // followed too.
+    const QColor ink = fixedBackground_
+                           ? ReadableOn(*fixedBackground_, palette().color(foregroundRole()))
+                           : palette().color(foregroundRole());
     QPainter painter(this);
-    drawFrame(&painter);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    frame.palette.setColor(foregroundRole(), ink);
+    style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
     const QRect area = contentsRect();
     QTextLayout layout(WithLineSeparators(text()));
     const qreal height = LayOut(layout, area.width());
@@ -71,7 +108,7 @@ void FormLabel::paintEvent(QPaintEvent*) {
     }
     // Like a label of the design, text below the bottom edge is not shown.
     painter.setClipRect(area);
-    painter.setPen(palette().color(foregroundRole()));
+    painter.setPen(ink);
     layout.draw(&painter, QPointF(area.left(), top));
 }
 

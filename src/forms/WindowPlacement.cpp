@@ -3,15 +3,20 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,25 +78,44 @@ xcb_window_t RootOf(xcb_connection_t* connection, QWidget* window) {
     return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+enum class FrameSupport {
+    None,
+    // Says the frame before the window is mapped, when asked.
+    OnRequest,
+    // Says the frame only once the window is mapped and framed.
+    OnceFramed,
+};
+
 // A window manager that ended leaves its root properties behind; one that
 // runs keeps a check window that names itself.
-bool SupportsFrameRequests(xcb_connection_t* connection, xcb_window_t root,
-                           const FrameAtoms& atoms) {
+FrameSupport SupportedFrameExtents(xcb_connection_t* connection, xcb_window_t root,
+                                   const FrameAtoms& atoms) {
     const auto named = Property(connection, root, atoms.check, XCB_ATOM_WINDOW);
-    if (named.size() != 1) return false;
+    if (named.size() != 1) return FrameSupport::None;
     const auto itself = Property(connection, named[0], atoms.check, XCB_ATOM_WINDOW);
-    if (itself.size() != 1 || itself[0] != named[0]) return false;
+    if (itself.size() != 1 || itself[0] != named[0]) return FrameSupport::None;
     const auto supported = Property(connection, root, atoms.supported, XCB_ATOM_ATOM);
     const auto has = [&](xcb_atom_t atom) {
         return atom != XCB_ATOM_NONE &&
                std::find(supported.begin(), supported.end(), atom) != supported.end();
     };
-    return has(atoms.request) && has(atoms.extents);
+    if (!has(atoms.extents)) return FrameSupport::None;
+    return has(atoms.request) ? FrameSupport::OnRequest : FrameSupport::OnceFramed;
 }
 
-std::optional<QMargins> RequestFrameExtents(xcb_connection_t* connection, xcb_window_t root,
-                                            xcb_window_t window, const FrameAtoms& atoms,
-                                            std::chrono::milliseconds wait) {
+std::optional<std::array<std::uint32_t, 4>> FrameExtents(xcb_connection_t* connection,
+                                                         xcb_window_t window,
+                                                         const FrameAtoms& atoms) {
+    const auto values = Property(connection, window, atoms.extents, XCB_ATOM_CARDINAL);
+    if (values.size() != 4) return std::nullopt;
+    return std::array<std::uint32_t, 4>{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<std::array<std::uint32_t, 4>> RequestFrameExtents(xcb_connection_t* connection,
+                                                                xcb_window_t root,
+                                                                xcb_window_t window,
+                                                                const FrameAtoms& atoms,
+                                                                std::chrono::milliseconds wait) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
@@ -106,14 +130,76 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* connection, xcb_wi
     // as the window manager has set it.
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (true) {
-        const auto values = Property(connection, window, atoms.extents, XCB_ATOM_CARDINAL);
-        if (values.size() == 4) {
-            // left, right, top, bottom
-            return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
-        }
+        if (auto extents = FrameExtents(connection, window, atoms)) return extents;
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(PollInterval);
     }
+}
+
+// Moves the window to the centre once the window manager has framed it and
+// said so, the first time only: after that the place is the user's.
+class PlaceWhenFramed : public QObject, public QAbstractNativeEventFilter {
+public:
+    PlaceWhenFramed(QWidget* window, xcb_connection_t* connection, const FrameAtoms& atoms)
+        : QObject(window),
+          window_(window),
+          native_(xcb_window_t(window->winId())),
+          connection_(connection),
+          atoms_(atoms) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PlaceWhenFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != native_ || notify->atom != atoms_.extents) return false;
+        if (const auto extents = FrameExtents(connection_, native_, atoms_)) {
+            const QMargins frame = FrameFromExtents(*extents, window_->devicePixelRatioF());
+            const QRect area = window_->screen()->availableGeometry();
+            const QSize client = window_->size();
+            window_->setGeometry(QRect(CentredClientOrigin(client, frame, area), client));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    xcb_window_t native_;
+    xcb_connection_t* connection_;
+    FrameAtoms atoms_;
+};
+
+// The frame the window manager will put around the unmapped top-level window,
+// in Qt's pixels; none when no running window manager says within wait.
+std::optional<QMargins> AskFrameExtents(QWidget* window, std::chrono::milliseconds wait) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) return std::nullopt;
+    const FrameAtoms atoms = InternFrameAtoms(connection);
+    const xcb_window_t root = RootOf(connection, window);
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    switch (SupportedFrameExtents(connection, root, atoms)) {
+        case FrameSupport::None:
+            return std::nullopt;
+        case FrameSupport::OnceFramed:
+            if (auto extents = FrameExtents(connection, xcb_window_t(window->winId()), atoms)) {
+                return FrameFromExtents(*extents, window->devicePixelRatioF());
+            }
+            new PlaceWhenFramed(window, connection, atoms);
+            return std::nullopt;
+        case FrameSupport::OnRequest:
+            break;
+    }
+    // Only now is the native window made, as the window manager is asked about it.
+    const auto extents =
+        RequestFrameExtents(connection, root, xcb_window_t(window->winId()), atoms, wait);
+    if (!extents) return std::nullopt;
+    return FrameFromExtents(*extents, window->devicePixelRatioF());
 }
 
 }  // namespace
@@ -124,24 +210,14 @@ QPoint CentredFrameOrigin(const QSize& client, const QMargins& frame, const QRec
             area.y() + (area.height() - framed.height()) / 2};
 }
 
-std::optional<QMargins> AskFrameExtents(QWidget* window, std::chrono::milliseconds wait) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (connection == nullptr) return std::nullopt;
-    const FrameAtoms atoms = InternFrameAtoms(connection);
-    const xcb_window_t root = RootOf(connection, window);
-    if (root == XCB_WINDOW_NONE || !SupportsFrameRequests(connection, root, atoms)) {
-        return std::nullopt;
-    }
-    // Only now is the native window made, as the window manager is asked about it.
-    const auto native =
-        RequestFrameExtents(connection, root, xcb_window_t(window->winId()), atoms, wait);
-    if (!native) return std::nullopt;
-    // The window manager counts device pixels.
-    const qreal ratio = window->devicePixelRatioF();
-    return QMargins(qRound(native->left() / ratio), qRound(native->top() / ratio),
-                    qRound(native->right() / ratio), qRound(native->bottom() / ratio));
+QPoint CentredClientOrigin(const QSize& client, const QMargins& frame, const QRect& area) {
+    return CentredFrameOrigin(client, frame, area) + QPoint(frame.left(), frame.top());
+}
+
+QMargins FrameFromExtents(const std::array<std::uint32_t, 4>& extents, qreal devicePixelRatio) {
+    const auto pixels = [&](std::uint32_t device) { return qRound(device / devicePixelRatio); };
+    const auto [left, right, top, bottom] = extents;
+    return QMargins(pixels(left), pixels(top), pixels(right), pixels(bottom));
 }
 
 void CentreOnScreen(QWidget* window) {
@@ -150,8 +226,7 @@ void CentreOnScreen(QWidget* window) {
     // Qt asks for static gravity when the client area is placed: the window
     // manager leaves it where it is put and builds the frame around it.
     const QMargins frame = AskFrameExtents(window, FrameExtentsWait).value_or(QMargins());
-    const QPoint origin = CentredFrameOrigin(client, frame, area);
-    window->setGeometry(QRect(origin + QPoint(frame.left(), frame.top()), client));
+    window->setGeometry(QRect(CentredClientOrigin(client, frame, area), client));
 }
 
 }  // namespace forms

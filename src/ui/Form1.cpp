@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -130,10 +131,12 @@ Form1::Form1() {
     Label2->setGeometry(TwipsToPixels(layout::Label2));
     Label2->setText(QStringLiteral("桁をボックスに入力して下さい"));
 
-    Label1 = AddLabel("Label1", MinchoFont(14.25, QFont::Bold), Qt::AlignLeft | Qt::AlignTop);
+    forms::FormLabel* list =
+        AddLabel("Label1", MinchoFont(14.25, QFont::Bold), Qt::AlignLeft | Qt::AlignTop);
+    Label1 = list;
     Label1->setGeometry(TwipsToPixels(layout::Label1));
     Label1->setWordWrap(true);
-    SetColours(Label1, palette().color(QPalette::WindowText), &LightGrey);
+    list->SetFixedBackground(LightGrey);
     SetBorder(Label1);
 
     File0 = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
@@ -165,7 +168,26 @@ Form1::Form1() {
     Text1->setFocus();
 }
 
-QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
+// On X11 the window manager gives the keys back to an open modal box when
+// the main window is clicked; a Wayland compositor leaves them with the
+// main window, which takes none while the box is open, so Enter would be
+// dead until OK is clicked.
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (modal && modal != this) {
+            QMetaObject::invokeMethod(
+                this,
+                [modal] {
+                    if (modal && modal->isVisible()) modal->activateWindow();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
     auto* label = new forms::FormLabel(client_);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);

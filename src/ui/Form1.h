@@ -16,6 +16,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
+namespace forms {
+class FormLabel;
+}
+
 namespace ui {
 
 class EntryBox;
@@ -38,12 +42,15 @@ public:
     void PlaySoundFile(const std::u16string& SoundFile) override;
     void AnnounceWin(const std::u16string& PrizeName) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void Text1_KeyPress(std::int16_t& KeyAscii);
     void File1_Click();
     void Help1_Click();
 
-    QLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
+    forms::FormLabel* AddLabel(const char* name, const QFont& font, Qt::Alignment alignment);
 
     QWidget* client_;
     EntryBox* Text1;  // the entry box: the digits typed so far

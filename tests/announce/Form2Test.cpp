@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include "ClipboardGuard.h"
+#include "DarkTheme.h"
 #include "InkBounds.h"
 #include "ModalWatchdog.h"
 #include "announce/Form2.h"
@@ -161,6 +162,25 @@ private slots:
         QCOMPARE(label1->text(), QString("大当たり"));
         QCOMPARE(label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        form.close();
+    }
+
+    // A dark theme's white text would vanish in the white box: the prize and
+    // the box's border are drawn dark there, the heading stays red.
+    void prizeReadsInItsWhiteBoxUnderADarkTheme() {
+        ClipboardGuard clipboard;
+        DarkTheme dark;
+        Form2 form;
+        QVERIFY(ShowWithoutWaiting(form, "一等"));
+        auto* label2 = form.findChild<QLabel*>("Label2");
+        const QImage client = label2->parentWidget()->grab().toImage();
+        const QRect box = label2->geometry();
+        const int border = label2->frameWidth();
+        QCOMPARE(client.pixelColor(box.topLeft() + QPoint(3, 3)), QColor(Qt::white));
+        const QRect prize = DarkBounds(client, box.adjusted(border, border, -border, -border));
+        QVERIFY(prize.width() > prize.height());
+        QVERIFY(!IsLight(client.pixel(box.center().x(), box.top())));
+        QVERIFY(!IsLight(client.pixel(box.left(), box.center().y())));
         form.close();
     }
 

@@ -2,13 +2,15 @@
 test and ended by it, pass or fail:
 
     with XServer() as x, Openbox(x):          # a window manager on x
+    with XServer() as x, LateWindowManager(x, "asked", 200, [1, 1, 21, 4]):
         ...
     with XServer() as x, Weston(x) as w:      # a Wayland compositor in a window of x
         Program(x, env=w.client_env()) ...
+    with XServer() as x, Mutter(x) as m:      # GNOME's compositor, the same way
 
-Weston runs with its X11 backend nested in the Xvfb, so keys typed with
-xdotool reach it, and its output is a window of the Xvfb whose pixels the
-window grab tool reads."""
+Weston and mutter run nested in the Xvfb, so keys typed with xdotool reach
+them, and each output is a window of the Xvfb whose pixels the window grab
+tool reads."""
 
 import os
 import shutil
@@ -135,16 +137,113 @@ class Openbox(_Started):
         return (left - f_left, top - f_top, width + f_left + f_right, height + f_top + f_bottom)
 
 
-class Weston(_Started):
-    """Weston's desktop shell in a window of an XServer, on a private socket
-    in a private runtime folder. Key events reach it from the XServer once
-    its window has the keyboard focus (focus())."""
+class LateWindowManager(_Started):
+    """A window manager that tells the frame it would draw only delay_ms
+    after it is asked for it (when="asked"), or, taking no such request as
+    KWin on XWayland, after the window is mapped (when="mapped"). It draws
+    none: each window stands exactly where the program put its client area."""
+
+    def __init__(self, x, when, delay_ms, extents):
+        super().__init__()
+        self.x = x
+        self.when = when
+        self.delay_ms = delay_ms
+        self.extents = extents  # left, right, top, bottom
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="pikarin-late-wm-")
+        try:
+            self._start([os.environ["PIKARIN_LATE_WINDOW_MANAGER"], self.when, str(self.delay_ms),
+                         *(str(v) for v in self.extents)], self.x.env())
+            self._wait(lambda: "ready" in self.log(), "the late window manager to manage")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+
+class _Nested(_Started):
+    """A Wayland compositor whose output is a window of an XServer, on a
+    private socket in a private runtime folder. Key events reach it from the
+    XServer once its window has the keyboard focus (focus())."""
 
     def __init__(self, x):
         super().__init__()
         self.x = x
         self.socket = None
         self.window = None
+
+    def client_env(self):
+        """What a Wayland client of this compositor needs besides x.env()."""
+        return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
+                "XDG_RUNTIME_DIR": self.folder}
+
+    def focus(self):
+        """Gives the compositor's window the X keyboard focus, under the pointer."""
+        self.x.run("xdotool", "mousemove", "--window", str(self.window), "1", "1")
+        self.x.focus(self.window)
+
+    def click(self, px, py):
+        """A click of the left button at a point of the output."""
+        self.x.run("xdotool", "mousemove", "--window", str(self.window), str(px), str(py),
+                   "click", "1")
+
+    def grab(self):
+        """The output as it shows now."""
+        path = os.path.join(self.folder, "grab.ppm")
+        self.x.run(grab_tool_path(), hex(self.window), "ppm", path)
+        return Image(path)
+
+    def _output_windows(self, title):
+        # Neither compositor sets _NET_WM_PID, and xdotool does not find them by name.
+        tree = self.x.run("xwininfo", "-root", "-children", check=False)
+        return [int(line.split()[0], 16) for line in tree.splitlines()
+                if f'"{title}' in line and line.strip().startswith("0x")]
+
+
+class Mutter(_Nested):
+    """GNOME's compositor, mutter, in a window of an XServer, on a session bus
+    of its own and without Xwayland (which would take displays :0 and :1)."""
+
+    def __init__(self, x):
+        super().__init__(x)
+        self._bus = None
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="pikarin-mutter-")
+        try:
+            os.chmod(self.folder, 0o700)
+            bus = os.path.join(self.folder, "bus")
+            self._bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", f"--address=unix:path={bus}"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_until(lambda: os.path.exists(bus), "the session bus")
+            self.socket = f"pikarin-{os.getpid()}-{time.monotonic_ns()}"
+            self._start(["mutter", "--nested", "--wayland", "--no-x11",
+                         f"--wayland-display={self.socket}"],
+                        self.x.env({"XDG_RUNTIME_DIR": self.folder,
+                                    "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus}",
+                                    "HOME": self.folder,
+                                    "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
+                                    "MUTTER_DEBUG_DUMMY_MODE_SPECS":
+                                        f"{self.x.width}x{self.x.height}"}))
+            self._wait(lambda: os.path.exists(os.path.join(self.folder, self.socket)),
+                       "mutter's socket")
+            self.window = self._wait(lambda: self._output_windows("mutter"),
+                                     "mutter's window")[0]
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        super().__exit__(*exc)
+        if self._bus:
+            stop_process(self._bus)
+
+
+class Weston(_Nested):
+    """Weston's desktop shell in a window of an XServer."""
 
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="pikarin-weston-")
@@ -175,27 +274,7 @@ class Weston(_Started):
                    for i in (1, 3) for j in (1, 3))
 
     def _output_window(self):
-        # Weston sets no _NET_WM_PID, and xdotool does not find it by name.
-        tree = self.x.run("xwininfo", "-root", "-children", check=False)
-        return [int(line.split()[0], 16) for line in tree.splitlines()
-                if '"Weston Compositor' in line and line.strip().startswith("0x")]
-
-    def client_env(self):
-        """What a Wayland client of this compositor needs besides x.env()."""
-        return {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.socket,
-                "XDG_RUNTIME_DIR": self.folder}
-
-    def focus(self):
-        """Gives weston's window the X keyboard focus, under the pointer."""
-        self.x.run("xdotool", "mousemove", "--window", str(self.window), "1", "1")
-        self.x.focus(self.window)
-
-    def grab(self):
-        """Weston's output as it shows now."""
-        path = os.path.join(self.folder, "grab.ppm")
-        self.x.run(grab_tool_path(), hex(self.window), "ppm", path)
-        return Image(path)
-
+        return self._output_windows("Weston Compositor")
 
 
 class Image:

@@ -1,11 +1,12 @@
-"""The program on real desktops: under a window manager (openbox), where its
-windows stand with their frames, and in a Wayland compositor (weston), the win
-dialog without a title bar. On both, Enter closes the dialog and the next card
-is typed without touching the mouse."""
+"""The program on real desktops: under a window manager (openbox, and one
+that answers late), where its windows stand with their frames, and in Wayland
+compositors (weston, mutter), the win dialog without a title bar. On each,
+Enter closes the dialog and the next card is typed without touching the
+mouse, on mutter even after a click on the main window."""
 
 import unittest
 
-from desktops import WESTON_BACKGROUND, Openbox, Weston
+from desktops import WESTON_BACKGROUND, LateWindowManager, Mutter, Openbox, Weston
 from pikarin_case import TITLE, PikarinCase, program
 from x11session import XServer, wait_until
 
@@ -33,19 +34,23 @@ def has_focus(x, window, what):
 
 
 class OpenboxTest(PikarinCase):
+    def centred_with_its_frame(self, x, wm, window, scale=1):
+        """The main window's frame, checked centred on the screen to the
+        pixel (a pixel of Qt's is scale pixels of the screen)."""
+        # The frame openbox draws: a title bar above, borders around.
+        frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
+        f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
+        self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
+        self.assertLessEqual(max(centre_offset((0, 0, x.width, x.height), frame)), 2 * scale,
+                             f"frame {frame} not centred on the screen")
+        return frame
+
     def test_windows_are_centred_with_their_frames_and_typing_goes_on_after_a_win(self):
         x = self.enterContext(XServer())
         wm = self.enterContext(Openbox(x))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
-        screen = (0, 0, x.width, x.height)
-
-        # The frame openbox draws: a title bar above, borders around.
-        frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
-        f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
-        self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
-        self.assertLessEqual(max(centre_offset(screen, frame)), 2,
-                             f"frame {frame} not centred on the screen")
+        frame = self.centred_with_its_frame(x, wm, window)
 
         # Openbox gives the new window the focus: no focus call anywhere here.
         has_focus(x, window, "openbox to focus the new window")
@@ -65,6 +70,57 @@ class OpenboxTest(PikarinCase):
         has_focus(x, window, "the focus back in the main window")
         x.type_text("4")
         self.wait_counter(x, window, after_four, "the next card's first digit")
+
+    # The window manager counts device pixels, Qt its own: twice as many here.
+    def test_windows_are_centred_with_their_frames_at_scale_2(self):
+        x = self.enterContext(XServer(1600, 1200))
+        wm = self.enterContext(Openbox(x))
+        app = self.enterContext(program(x, {"pikarin.dat": LIST}, env={"QT_SCALE_FACTOR": "2"}))
+        window = x.wait_window(TITLE, pid=app.pid)
+        frame = self.centred_with_its_frame(x, wm, window, scale=2)
+        self.assertGreater(frame[3], 2 * 386, "the window is not at scale 2")
+
+        has_focus(x, window, "openbox to focus the new window")
+        x.type_text("48")
+        dialog = x.wait_window("", pid=app.pid)
+        self.assertLessEqual(max(centre_offset(frame, x.window_geometry(dialog))), 4,
+                             "the dialog not centred on the main window's frame")
+        has_focus(x, dialog, "openbox to focus the dialog")
+        x.key("Return")
+        x.wait_window_gone(dialog)
+
+
+class LateWindowManagerTest(PikarinCase):
+    EXTENTS = [2, 8, 30, 4]  # left, right, top, bottom
+
+    def frame_is_centred(self, when):
+        x = self.enterContext(XServer())
+        self.enterContext(LateWindowManager(x, when, 200, self.EXTENTS))
+        app = self.enterContext(program(x, {"pikarin.dat": LIST}))
+        window = x.wait_window(TITLE, pid=app.pid)
+        f_left, f_right, f_top, f_bottom = self.EXTENTS
+        screen = (0, 0, x.width, x.height)
+
+        # This window manager draws no frame, so the client area stands
+        # where the program put it.
+        def framed_and_centred():
+            if not x.is_viewable(window):
+                return None
+            left, top, width, height = x.window_geometry(window)
+            frame = (left - f_left, top - f_top,
+                     width + f_left + f_right, height + f_top + f_bottom)
+            return max(centre_offset(screen, frame)) <= 1
+        wait_until(framed_and_centred, "the main window centred with its frame")
+
+    # A busy window manager may take a while to answer the request; it is
+    # waited for before the window is shown.
+    def test_a_frame_told_late_when_asked_is_waited_for(self):
+        self.frame_is_centred("asked")
+
+    # One that takes no request (KWin on XWayland) tells the frame once the
+    # window is mapped: the window moves to the centre then.
+    def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
+        self.frame_is_centred("mapped")
 
 
 def dialog_panel(image):
@@ -129,6 +185,42 @@ class WestonTest(PikarinCase):
         wait_until(lambda: dialog_panel(weston.grab()), "a second win after the first")
         x.key("Return")
         wait_until(lambda: dialog_panel(weston.grab()) is None, "Enter to close it again")
+
+
+def list_area(image):
+    """The main window's list on a compositor's output, (left, top, right,
+    bottom) of its light grey; None when it does not show."""
+    grey = [(px, py) for py in range(0, image.height, 4) for px in range(0, image.width, 4)
+            if image.pixel(px, py) == (192, 192, 192)]
+    if len(grey) < 500:
+        return None
+    return (min(p[0] for p in grey), min(p[1] for p in grey),
+            max(p[0] for p in grey), max(p[1] for p in grey))
+
+
+class MutterTest(PikarinCase):
+    # A click on the main window while the dialog is open gives it the
+    # keyboard on Wayland, where no window manager hands the keys back to the
+    # dialog: Enter must reach the dialog all the same.
+    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
+        x = self.enterContext(XServer())
+        mutter = self.enterContext(Mutter(x))
+        self.enterContext(program(x, {"pikarin.dat": LIST}, env=mutter.client_env()))
+        mutter.focus()
+        left, top, right, bottom = wait_until(lambda: list_area(mutter.grab()),
+                                              "the main window on mutter's output")
+        x.type_text("48")
+        wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+
+        mutter.click((left + right) // 2, (top + bottom) // 2)
+        x.key("Return")
+        wait_until(lambda: dialog_panel(mutter.grab()) is None,
+                   "Enter to close the dialog after the click")
+
+        x.type_text("48")
+        wait_until(lambda: dialog_panel(mutter.grab()), "a second win after the first")
+        x.key("Return")
+        wait_until(lambda: dialog_panel(mutter.grab()) is None, "Enter to close it again")
 
 
 if __name__ == "__main__":

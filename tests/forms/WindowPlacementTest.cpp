@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 #include <QStyle>
+#include <array>
+#include <cstdint>
 #include <ostream>
 
 #include "forms/WindowPlacement.h"
@@ -44,6 +46,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"panel_on_top", {233, 386}, {1, 21, 1, 4}, {0, 32, 1920, 1048}},
                       Placement{"second_screen", {466, 772}, {2, 42, 2, 8}, {1920, 0, 2560, 1440}}),
     [](const ::testing::TestParamInfo<Placement>& info) { return info.param.name; });
+
+struct Told {
+    const char* name;
+    std::array<std::uint32_t, 4> extents;  // left, right, top, bottom, as the window manager says
+    qreal ratio;
+    QSize client;
+    QRect area;
+    QPoint clientOrigin;
+};
+
+void PrintTo(const Told& told, std::ostream* out) { *out << told.name; }
+
+class ClientOrigin : public ::testing::TestWithParam<Told> {};
+
+TEST_P(ClientOrigin, FromTheFrameTheWindowManagerTells) {
+    const Told& t = GetParam();
+    EXPECT_EQ(
+        forms::CentredClientOrigin(t.client, forms::FrameFromExtents(t.extents, t.ratio), t.area),
+        t.clientOrigin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowManagers, ClientOrigin,
+    ::testing::Values(
+        // Frame 235 x 430 at 394, 169.
+        Told{"openbox", {1, 1, 21, 4}, 1, {233, 405}, {0, 0, 1024, 768}, {395, 190}},
+        // The window manager counts device pixels, twice Qt's here: the
+        // same frame in Qt's pixels, 235 x 430 at 282, 85.
+        Told{"openbox_scale_2", {2, 2, 42, 8}, 2, {233, 405}, {0, 0, 800, 600}, {283, 106}},
+        // KWin on XWayland takes no frame request and tells its frame
+        // (a title bar, no borders) once it has framed the window: 233 x 443
+        // at 523, 290.
+        Told{"kwin_xwayland", {0, 0, 38, 0}, 1, {233, 405}, {0, 0, 1280, 1024}, {523, 328}}),
+    [](const ::testing::TestParamInfo<Told>& info) { return info.param.name; });
 
 // Where no frame is known, the window stands where it always has.
 TEST(CentredFrameOrigin, WithoutAFrameIsQtsCentredPlace) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "DarkTheme.h"
 #include "Form1Harness.h"
 #include "InkBounds.h"
 #include "Raised.h"
@@ -160,6 +161,33 @@ private slots:
             QCOMPARE(int(box->alignment() & Qt::AlignHorizontal_Mask), horizontal);
             QCOMPARE(box->hasFrame(), framed);
         }
+    }
+
+    // Under a dark theme the list keeps its light grey and is drawn in dark
+    // text there; the labels and the box on the theme's own colours take its
+    // light text.
+    void everythingReadsUnderADarkTheme() {
+        DarkTheme dark;
+        QVERIFY(Start());
+        form_->SetEntryText(u"123");
+        const auto inkOf = [](QWidget* control, bool light) {
+            const QImage picture = control->grab().toImage();
+            const int frame =
+                qobject_cast<QFrame*>(control) ? qobject_cast<QFrame*>(control)->frameWidth() : 3;
+            const QRect inside = picture.rect().adjusted(frame, frame, -frame, -frame);
+            return InkBounds(picture, inside,
+                             [&](int x, int y) { return IsLight(picture.pixel(x, y)) == light; });
+        };
+        QLabel* list = Label("Label1");
+        const QImage picture = list->grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.width() - 4, picture.height() - 4),
+                 QColor(192, 192, 192));
+        const QRect listInk = inkOf(list, false);
+        QVERIFY(!listInk.isEmpty());
+        QVERIFY2(listInk.height() > 2 * 19, "fewer than the three entries");
+        QVERIFY(!inkOf(Label("Label3"), true).isEmpty());
+        QVERIFY(!inkOf(Label("Label2"), true).isEmpty());
+        QVERIFY(!inkOf(Text1(), true).isEmpty());
     }
 
     void titleLabelFitsItsTextAroundItsDesignCentre() {

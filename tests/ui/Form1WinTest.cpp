@@ -39,6 +39,25 @@ struct Seen {
     QWindow* transientParent = nullptr;
 };
 
+// Counts the times a window is activated.
+class ActivationCounter : public QObject {
+public:
+    explicit ActivationCounter(QWidget* window) : window_(window) {
+        window_->installEventFilter(this);
+    }
+    ~ActivationCounter() override { window_->removeEventFilter(this); }
+    int activated = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) ++activated;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 }  // namespace
 
 class Form1WinTest : public Form1Harness {
@@ -87,6 +106,39 @@ private slots:
         Type("6");
         QCOMPARE(Text1()->text(), QStringLiteral("6"));
         QCOMPARE(Label4()->text(), QStringLiteral("2"));
+    }
+
+    // A Wayland compositor activates the main window when it is clicked,
+    // even while the dialog is open: the keys go back to the dialog, so Enter
+    // closes it.
+    void activatingTheMainWindowHandsTheKeysBackToTheDialog() {
+        ClipboardGuard clipboard;
+        ActivationCounter mainWindow(form_.get());
+        const Seen seen = Win("65", [&](QDialog* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog)) return;
+            const int before = mainWindow.activated;
+            form_->activateWindow();
+            QTRY_VERIFY(mainWindow.activated > before);
+            QTRY_VERIFY(dialog->isActiveWindow());
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        });
+        QVERIFY2(seen.dialog, "no dialog was shown");
+        QVERIFY(!seen.dialog->isVisible());
+        Type("6");
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
+    }
+
+    // Where the compositor keeps the keyboard with the main window all the
+    // same, Enter there still reaches the dialog.
+    void enterInTheMainWindowClosesTheDialog() {
+        ClipboardGuard clipboard;
+        const Seen seen =
+            Win("65", [&](QDialog*) { QTest::keyClick(form_->windowHandle(), Qt::Key_Return); });
+        QVERIFY2(seen.dialog, "no dialog was shown");
+        QVERIFY(!seen.dialog->isVisible());
+        QCOMPARE(Text1()->text(), QString());
+        Type("6");
+        QCOMPARE(Text1()->text(), QStringLiteral("6"));
     }
 
 private:
