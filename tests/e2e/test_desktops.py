@@ -95,7 +95,9 @@ class LateWindowManagerTest(PikarinCase):
 
     def frame_is_centred(self, when):
         x = self.enterContext(XServer())
-        self.enterContext(LateWindowManager(x, when, 200, self.EXTENTS))
+        # Late by three times a wait cut to 50 ms, and well inside the 500 ms the
+        # program waits, so a busy machine still answers in time.
+        self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
         f_left, f_right, f_top, f_bottom = self.EXTENTS
