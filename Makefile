@@ -9,7 +9,8 @@ BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
-SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
+  -D_GLIBCXX_ASSERTIONS
 FUZZ_SANITIZE := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
 .PHONY: all deps deps-run build run check test test-sanitizers fuzz package bench clean
@@ -48,8 +49,10 @@ test: deps
 	$(MAKE) test-sanitizers
 
 # The whole suite again under AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer; any report fails the run. The packaging checks
-# learn nothing from it and run in the plain suite only.
+# UndefinedBehaviorSanitizer, with the standard library's bounds checks, which
+# catch a read just outside a string that AddressSanitizer cannot see; any
+# report fails the run. The packaging checks learn nothing from it and run in
+# the plain suite only.
 test-sanitizers:
 	@tools/install-deps --report build run test
 	$(CONFIGURE) -B $(ASAN_DIR) -DBUILD_TESTING=ON -DCMAKE_CXX_FLAGS="$(SANITIZE)"
