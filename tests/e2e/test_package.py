@@ -174,15 +174,19 @@ class CMakeInstallTest(InstalledProgramCase):
         os.remove(os.path.join(data, "ichitou.wav"))
         os.symlink(elsewhere, os.path.join(data, "ichitou.wav"))
         os.remove(os.path.join(data, "nitou.wav"))
+        # A folder where a sound was: nothing is installed over it, and installing goes on.
+        os.remove(os.path.join(data, "yontou.wav"))
+        os.mkdir(os.path.join(data, "yontou.wav"))
 
         output = install()
         self.assertEqual(read(data, "pikarin.dat"), own_list)
         self.assertEqual(read(data, "chi.wav"), own_sound)
         self.assertEqual(os.readlink(os.path.join(data, "ichitou.wav")), elsewhere)
         self.assertEqual(read(data, "nitou.wav"), read(examples, "nitou.wav"), "a removed sound")
+        self.assertTrue(os.path.isdir(os.path.join(data, "yontou.wav")))
         kept = sorted(re.findall(r"-- Keeping: (\S+)", output))
-        self.assertEqual(kept, [os.path.join(data, name)
-                                for name in ("chi.wav", "ichitou.wav", "pikarin.dat")], output)
+        self.assertEqual(kept, [os.path.join(data, name) for name in
+                                ("chi.wav", "ichitou.wav", "pikarin.dat", "yontou.wav")], output)
 
         # The example of earlier releases is no one's own list: it is replaced.
         write("pikarin.dat", "令和8年 年賀はがき当選番号\r\n一等 455756\r\n二等 5037\r\n"
