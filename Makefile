@@ -24,11 +24,11 @@ deps-run:
 deps:
 	@tools/install-deps build run test
 
-# The program alone, in $(BUILD_DIR).
+# The program and all `cmake --install` copies, in $(BUILD_DIR).
 build:
 	@tools/install-deps --report build run
 	$(CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target pikarin
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: deps-run
 	$(MAKE) build

@@ -4,6 +4,38 @@
 set(docs ${PROJECT_BINARY_DIR}/packaging)
 set(icons ${PROJECT_SOURCE_DIR}/src/ui/icons)
 
+# Debian wants the manual page and the changelog compressed, and
+# reproducibly (no name or time in the archive).
+function(pikarin_compressed target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9nc ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+  set(built_documents ${built_documents} ${output} PARENT_SCOPE)
+endfunction()
+
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/pikarin.1.in ${docs}/pikarin.1 @ONLY)
+pikarin_compressed(pikarin_manual ${docs}/pikarin.1 ${docs}/pikarin.1.gz)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/ja/pikarin.1.in ${docs}/ja/pikarin.1 @ONLY)
+pikarin_compressed(pikarin_manual_ja ${docs}/ja/pikarin.1 ${docs}/ja/pikarin.1.gz)
+
+# Every package holds these two (under the name of a package that is its own
+# upstream); the manual pages send the reader to the README for the list file.
+pikarin_compressed(pikarin_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog ${docs}/changelog.gz)
+pikarin_compressed(pikarin_readme ${PROJECT_SOURCE_DIR}/README.md ${docs}/README.md.gz)
+
+# Installing copies nothing unless all it copies is built: a folder where only
+# the program was built (`--target pikarin`) has no manual pages.
+install(CODE "
+  foreach(file IN ITEMS $<TARGET_FILE:pikarin> ${built_documents})
+    if(NOT EXISTS \"\${file}\")
+      message(FATAL_ERROR \"Not built: \${file}\\n\"
+        \"Nothing was installed: run cmake --build ${PROJECT_BINARY_DIR} first.\")
+    endif()
+  endforeach()
+")
+
 install(TARGETS pikarin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The example list and sounds go in through a script that keeps a user's own
@@ -39,26 +71,7 @@ install(FILES ${icons}/pikarin.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${PIKARIN_APP_ID}.svg)
 
-# Debian wants the manual page and the changelog compressed, and
-# reproducibly (no name or time in the archive).
-function(pikarin_compressed target source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND gzip -9nc ${source} > ${output}
-    DEPENDS ${source}
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${output})
-endfunction()
-
-configure_file(${PROJECT_SOURCE_DIR}/docs/man/pikarin.1.in ${docs}/pikarin.1 @ONLY)
-pikarin_compressed(pikarin_manual ${docs}/pikarin.1 ${docs}/pikarin.1.gz)
 install(FILES ${docs}/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-configure_file(${PROJECT_SOURCE_DIR}/docs/man/ja/pikarin.1.in ${docs}/ja/pikarin.1 @ONLY)
-pikarin_compressed(pikarin_manual_ja ${docs}/ja/pikarin.1 ${docs}/ja/pikarin.1.gz)
 install(FILES ${docs}/ja/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-
-# Every package holds these two (under the name of a package that is its own
-# upstream); the manual pages send the reader to the README for the list file.
-pikarin_compressed(pikarin_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog ${docs}/changelog.gz)
-pikarin_compressed(pikarin_readme ${PROJECT_SOURCE_DIR}/README.md ${docs}/README.md.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${docs}/changelog.gz ${docs}/README.md.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
