@@ -1,14 +1,16 @@
-# The commands of the README: `make run`, `make test` (everything a clean
-# machine needs) and `make check` (the fast loop); `make package` builds the .deb.
+# The commands of the README. `make run` and `make test` install the Debian
+# packages they need; the others install nothing and say what is missing.
+# Each kind of build has a folder of its own, so none undoes another's setup.
 BUILD_DIR ?= build
-JOBS ?= $(shell nproc)
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
+CHECK_DIR ?= build-check
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
-SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
+  -D_GLIBCXX_ASSERTIONS
 FUZZ_SANITIZE := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
 .PHONY: all deps deps-run build run check test test-sanitizers fuzz package bench clean
@@ -22,20 +24,24 @@ deps-run:
 deps:
 	@tools/install-deps build run test
 
-build: deps-run
-	$(CONFIGURE) -DBUILD_TESTING=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target pikarin
-
-run: build
-	cd examples && ../$(BUILD_DIR)/pikarin
-
-# The fast loop: builds and runs the suite once, installing nothing and
-# without the fuzz and sanitizer runs. `ctest -L unit` in the build folder
-# runs the tests without a window alone.
-check:
-	$(CONFIGURE) -DBUILD_TESTING=ON
+# The program and all `cmake --install` copies, in $(BUILD_DIR).
+build:
+	@tools/install-deps --report build run
+	$(CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+run: deps-run
+	$(MAKE) build
+	cd examples && $(abspath $(BUILD_DIR))/pikarin
+
+# The fast loop: builds and runs the suite once in $(CHECK_DIR), without the
+# fuzz and sanitizer runs. `ctest -L unit` in that folder runs the tests
+# without a window alone.
+check:
+	@tools/install-deps --report build run test
+	$(CONFIGURE) -B $(CHECK_DIR) -DBUILD_TESTING=ON
+	cmake --build $(CHECK_DIR) -j $(JOBS)
+	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test: deps
 	$(MAKE) check
@@ -43,10 +49,13 @@ test: deps
 	$(MAKE) test-sanitizers
 
 # The whole suite again under AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer; any report fails the run. The packaging checks
-# learn nothing from it and run in the plain suite only.
-test-sanitizers: deps
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE)"
+# UndefinedBehaviorSanitizer, with the standard library's bounds checks, which
+# catch a read just outside a string that AddressSanitizer cannot see; any
+# report fails the run. The packaging checks learn nothing from it and run in
+# the plain suite only.
+test-sanitizers:
+	@tools/install-deps --report build run test
+	$(CONFIGURE) -B $(ASAN_DIR) -DBUILD_TESTING=ON -DCMAKE_CXX_FLAGS="$(SANITIZE)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -56,7 +65,8 @@ test-sanitizers: deps
 
 # The list loader and the matcher under libFuzzer, for FUZZ_SECONDS; new
 # inputs it finds stay in $(FUZZ_DIR)/corpus, the seeds in fuzz/corpus.
-fuzz: deps
+fuzz:
+	@tools/install-deps --report build test
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBUILD_TESTING=OFF -DPIKARIN_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$(FUZZ_SANITIZE)"
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target list_fuzzer
@@ -66,15 +76,16 @@ fuzz: deps
 	  -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 -dict=$(CURDIR)/fuzz/list.dict \
 	  -artifact_prefix=$(abspath $(FUZZ_DIR))/ $(abspath $(FUZZ_DIR))/corpus $(CURDIR)/fuzz/corpus
 
-package: deps-run
-	$(CONFIGURE) -DBUILD_TESTING=OFF
+package:
+	@tools/install-deps --report build run
+	$(CONFIGURE) -B $(BUILD_DIR) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target package
 
 # In a folder of its own, so that the other builds never carry the benchmarks.
-bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-	  -DPIKARIN_BUILD_BENCH=ON
+bench:
+	@tools/install-deps --report build run test
+	$(CONFIGURE) -B $(BENCH_DIR) -DBUILD_TESTING=OFF -DPIKARIN_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "RecordingOutput.h"
 #include "ReferenceList.h"
 #include "list/ListLoader.h"
 #include "matcher/DigitMatcher.h"
@@ -22,22 +24,9 @@ using list::ListText;
 using list::LoadWinningList;
 using list::WinningList;
 using matcher::DigitMatcher;
-using matcher::MatcherOutput;
 using matcher::MatchResult;
 
 namespace {
-
-class Recorder : public MatcherOutput {
-public:
-    void SetEntryText(const std::u16string& text) override { entryText = text; }
-    void SetCounterText(const std::u16string&) override {}
-    void PlayBeep() override {}
-    void PlaySoundFile(const std::u16string& SoundFile) override { sounds.push_back(SoundFile); }
-    void AnnounceWin(const std::u16string& PrizeName) override { wins.push_back(PrizeName); }
-
-    std::u16string entryText;
-    std::vector<std::u16string> sounds, wins;
-};
 
 [[noreturn]] void Disagree(const std::string& what) {
     std::fprintf(stderr, "disagrees with the reference: %s\n", what.c_str());
@@ -85,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(ListFileName, std::ios::binary | std::ios::trunc)
         .write(listBytes.data(), static_cast<std::streamsize>(listBytes.size()));
 
-    Recorder recorder;
-    DigitMatcher matcher(recorder);
+    RecordingOutput output;
+    DigitMatcher matcher(output);
     std::string error;
     WinningList list;
     try {
@@ -118,21 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     reference::Matcher model(expected.entries);
     for (const char key : keys) {
-        recorder.sounds.clear();
-        recorder.wins.clear();
+        output.calls.clear();
         std::int16_t KeyAscii = static_cast<unsigned char>(key);
         matcher.HandleKey(KeyAscii);
         const reference::Matcher::Outcome outcome = model.Key(static_cast<unsigned char>(key));
         Expect(KeyAscii == 0, "KeyAscii");
-        Expect(matcher.typedDigits() == model.typed() && recorder.entryText == model.typed(),
+        Expect(matcher.typedDigits() == model.typed() &&
+                   output.entryText == runtime::ToUtf8(model.typed()),
                "typed digits");
         Expect(matcher.digitPos() == static_cast<int>(model.typed().size()) + 1, "DigitPos");
         using Outcome = reference::Matcher::Outcome;
-        Expect(recorder.wins == (outcome.kind == Outcome::Win
-                                     ? std::vector<std::u16string>{outcome.prize}
-                                     : std::vector<std::u16string>{}),
-               "win");
-        Expect((recorder.sounds == std::vector<std::u16string>{u"chi.wav"}) ==
+        const std::vector<std::string> wins = output.CallsOf("win");
+        Expect(
+            outcome.kind == Outcome::Win
+                ? wins.size() == 1 && wins[0].starts_with(runtime::ToUtf8(outcome.prize) + " box=")
+                : wins.empty(),
+            "win");
+        Expect((output.CallsOf("sound") == std::vector<std::string>{"chi.wav"}) ==
                    (outcome.kind == Outcome::Miss),
                "miss sound");
     }

@@ -1,30 +1,5 @@
 # The Debian package: `cmake --build build --target package` (or `make package`)
-# writes build/pikarin_<version>_amd64.deb.
-
-# Debian wants the manual page and the changelog compressed, and
-# reproducibly (no name or time in the archive).
-function(pikarin_compressed target source output)
-  add_custom_command(OUTPUT ${output}
-    COMMAND gzip -9nc ${source} > ${output}
-    DEPENDS ${source}
-    VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${output})
-endfunction()
-
-set(docs ${PROJECT_BINARY_DIR}/packaging)
-configure_file(${PROJECT_SOURCE_DIR}/docs/man/pikarin.1.in ${docs}/pikarin.1 @ONLY)
-pikarin_compressed(pikarin_manual ${docs}/pikarin.1 ${docs}/pikarin.1.gz)
-install(FILES ${docs}/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-configure_file(${PROJECT_SOURCE_DIR}/docs/man/ja/pikarin.1.in ${docs}/ja/pikarin.1 @ONLY)
-pikarin_compressed(pikarin_manual_ja ${docs}/ja/pikarin.1 ${docs}/ja/pikarin.1.gz)
-install(FILES ${docs}/ja/pikarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
-
-# Every package holds these two (under the name of a package that is its own
-# upstream); the manual pages send the reader to the README for the list file.
-pikarin_compressed(pikarin_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog ${docs}/changelog.gz)
-pikarin_compressed(pikarin_readme ${PROJECT_SOURCE_DIR}/README.md ${docs}/README.md.gz)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${docs}/changelog.gz ${docs}/README.md.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# writes build/pikarin_<version>_amd64.deb, holding what Install.cmake installs.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_CONTACT "ピカリン開発チーム <pikarin@example.com>")

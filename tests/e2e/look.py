@@ -3,7 +3,7 @@ under Xvfb: twelve entries, the most a list holds, and six digits typed,
 at a scale factor of 1 or 2. The picture is checked by its pixels; the README
 shows the same pictures, made and checked by
 
-    python3 tests/e2e/look.py build/pikarin build/tests/e2e/window_grab docs
+    python3 tests/e2e/look.py build-check/pikarin build-check/tests/e2e/window_grab docs
 
 Positions are the design's logical pixels, counted from the bottom of the
 window so that the menu bar's height does not matter.

@@ -1,7 +1,7 @@
 """Takes the README's pictures of the main window and the win dialog under a
 private Xvfb.
 
-    python3 tests/e2e/screenshot.py build/pikarin build/tests/e2e/window_grab docs
+    python3 tests/e2e/screenshot.py build-check/pikarin build-check/tests/e2e/window_grab docs
 
 Both run on examples/pikarin.dat: screenshot.png shows the main window with the
 last digit 6 typed, win.png the dialog that 3 then 7 opens (its 三等 73).

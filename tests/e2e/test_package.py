@@ -20,10 +20,20 @@ from x11session import wait_until
 BUILD_TIMEOUT = 240
 APP_ID = "io.github.pikarin.Pikarin"
 VERSION = os.environ.get("PIKARIN_VERSION", "")
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# What an installation holds, relative to its prefix; the .deb holds it under /usr.
+INSTALLED = {"bin/pikarin", "share/man/man1/pikarin.1.gz", "share/man/ja/man1/pikarin.1.gz",
+             f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
+             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg", "share/doc/pikarin/copyright",
+             "share/doc/pikarin/changelog.gz", "share/doc/pikarin/README.md.gz"}
+INSTALLED |= {f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 64, 128)}
+INSTALLED |= {f"share/pikarin/{name}" for name in (
+    "pikarin.dat", "chi.wav", "yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav")}
 
 
-def run(*args, timeout=BUILD_TIMEOUT):
-    result = subprocess.run(list(args), capture_output=True, timeout=timeout)
+def run(*args, timeout=BUILD_TIMEOUT, env=None):
+    result = subprocess.run(list(args), capture_output=True, timeout=timeout, env=env)
     if result.returncode != 0:
         raise AssertionError(f"{args[0]} failed ({result.returncode}): "
                              f"{result.stdout.decode(errors='replace')}"
@@ -65,16 +75,7 @@ class DebianPackageTest(InstalledProgramCase):
 
     def test_package_holds_the_program_its_data_and_desktop_files(self):
         listed = {line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", self.deb).splitlines()}
-        expected = {"/usr/bin/pikarin", "/usr/share/man/man1/pikarin.1.gz",
-                    f"/usr/share/applications/{APP_ID}.desktop",
-                    f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
-                    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-                    "/usr/share/man/ja/man1/pikarin.1.gz", "/usr/share/doc/pikarin/copyright",
-                    "/usr/share/doc/pikarin/changelog.gz", "/usr/share/doc/pikarin/README.md.gz"}
-        expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 64, 128)}
-        expected |= {f"/usr/share/pikarin/{name}" for name in (
-            "pikarin.dat", "chi.wav", "yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav")}
-        self.assertLessEqual(expected, listed)
+        self.assertLessEqual({"/usr/" + path for path in INSTALLED}, listed)
 
         self.assertEqual(run("dpkg-deb", "-f", self.deb, "Version").strip(), VERSION)
         depends = {re.sub(r"\s*\(.*\)", "", d).strip()
@@ -174,15 +175,19 @@ class CMakeInstallTest(InstalledProgramCase):
         os.remove(os.path.join(data, "ichitou.wav"))
         os.symlink(elsewhere, os.path.join(data, "ichitou.wav"))
         os.remove(os.path.join(data, "nitou.wav"))
+        # A folder where a sound was: nothing is installed over it, and installing goes on.
+        os.remove(os.path.join(data, "yontou.wav"))
+        os.mkdir(os.path.join(data, "yontou.wav"))
 
         output = install()
         self.assertEqual(read(data, "pikarin.dat"), own_list)
         self.assertEqual(read(data, "chi.wav"), own_sound)
         self.assertEqual(os.readlink(os.path.join(data, "ichitou.wav")), elsewhere)
         self.assertEqual(read(data, "nitou.wav"), read(examples, "nitou.wav"), "a removed sound")
+        self.assertTrue(os.path.isdir(os.path.join(data, "yontou.wav")))
         kept = sorted(re.findall(r"-- Keeping: (\S+)", output))
-        self.assertEqual(kept, [os.path.join(data, name)
-                                for name in ("chi.wav", "ichitou.wav", "pikarin.dat")], output)
+        self.assertEqual(kept, [os.path.join(data, name) for name in
+                                ("chi.wav", "ichitou.wav", "pikarin.dat", "yontou.wav")], output)
 
         # The example of earlier releases is no one's own list: it is replaced.
         write("pikarin.dat", "令和8年 年賀はがき当選番号\r\n一等 455756\r\n二等 5037\r\n"
@@ -190,6 +195,35 @@ class CMakeInstallTest(InstalledProgramCase):
         output = install()
         self.assertEqual(read(data, "pikarin.dat"), read(examples, "pikarin.dat"))
         self.assertNotIn("Keeping: " + os.path.join(data, "pikarin.dat"), output)
+
+
+class ProgramBuildInstallTest(unittest.TestCase):
+    """`cmake --install` from the folder `make run` leaves: the program's own
+    build, configured and built by `make build`, not the test build."""
+    ctest_labels = ("packaging",)
+
+    def test_make_builds_all_that_installing_copies_and_a_folder_lacking_a_file_installs_nothing(self):
+        # A fixed folder, so that a compiler cache finds this build's objects again.
+        build = os.path.join(os.environ["PIKARIN_BUILD_DIR"], "make-build")
+        shutil.rmtree(build, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, build, ignore_errors=True)
+        # Not the jobs of a `make check` this may run under.
+        env = {k: v for k, v in os.environ.items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+        run("make", "-C", SOURCE, "build", f"BUILD_DIR={build}", "JOBS=2", env=env, timeout=500)
+
+        prefix = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-prefix-"))
+        run(os.environ["CMAKE_COMMAND"], "--install", build, "--prefix", prefix)
+        self.assertEqual({path for path in INSTALLED
+                          if not os.path.isfile(os.path.join(prefix, path))}, set())
+
+        # As a folder where only the program was built: refused before anything is copied.
+        os.remove(os.path.join(build, "packaging", "pikarin.1.gz"))
+        untouched = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-prefix-"))
+        result = subprocess.run([os.environ["CMAKE_COMMAND"], "--install", build, "--prefix", untouched],
+                                capture_output=True, text=True, timeout=BUILD_TIMEOUT)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("pikarin.1.gz", result.stderr)
+        self.assertEqual(os.listdir(untouched), [])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
-// A MatcherOutput that records every call, so the matcher runs without a window.
+// A MatcherOutput that records every call, so the matcher runs without a
+// window: the matcher and list tests and the fuzz target listen through it.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "matcher/DigitMatcher.h"
@@ -25,6 +27,16 @@ public:
     void AnnounceWin(const std::u16string& PrizeName) override {
         calls.push_back("win:" + runtime::ToUtf8(PrizeName) + " box=" + entryText +
                         " counter=" + counterText);
+    }
+
+    // What the calls of one kind ("sound", "win" ...) since calls was last
+    // cleared were given, in order.
+    std::vector<std::string> CallsOf(std::string_view kind) const {
+        std::vector<std::string> given;
+        const std::string prefix = std::string(kind) + ":";
+        for (const std::string& call : calls)
+            if (call.starts_with(prefix)) given.push_back(call.substr(prefix.size()));
+        return given;
     }
 
     std::vector<std::string> calls;
