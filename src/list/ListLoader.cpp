@@ -10,8 +10,8 @@ using runtime::RuntimeError;
 
 namespace {
 
-// The matcher counts an entry's characters in 8 bits, and the title goes to a
-// label that would have to lay out any length; neither may be longer.
+// The list's format holds every record to 255 characters, and the title goes
+// to a label that would otherwise have to lay out any length.
 constexpr std::size_t LongestRecord = 255;
 
 std::string WhereAndRecord(const runtime::SequentialFile& file, int entryNumber) {

@@ -1,89 +1,82 @@
 #include "matcher/DigitMatcher.h"
 
-#include "runtime/Strings.h"
+#include <numeric>
+#include <string_view>
+#include <utility>
+
+#include "runtime/RuntimeError.h"
 
 namespace matcher {
-
-using runtime::Byte;
-using runtime::DecimalText;
-using runtime::Len;
-using runtime::Mid;
-
 namespace {
-constexpr std::int16_t CodeOfZero = 48, CodeOfNine = 57;
+
+std::u16string DecimalText(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The entry's character at this distance from its right end, counted from 1;
+// an entry needs one more character before it, its blank, to ever win there.
+bool HasDigitAt(std::u16string_view entry, std::size_t distance, char16_t digit) {
+    return entry.size() > distance && entry[entry.size() - distance] == digit;
+}
+
+bool BlankBefore(std::u16string_view entry, std::size_t distance) {
+    return entry[entry.size() - distance - 1] == u' ';
+}
+
 }  // namespace
 
 void DigitMatcher::LoadEntries(const std::vector<std::u16string>& entries) {
-    for (int slot = 1; slot <= EntryTable::LastSlot; ++slot) MasterEntries[slot].clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        MasterEntries[static_cast<long long>(i) + 1] = entries[i];
+    if (entries.size() > MostEntries) {
+        throw runtime::RuntimeError(runtime::ErrorKind::SubscriptOutOfRange,
+                                    std::to_string(entries.size()) + " 件の当選番号は入りません。" +
+                                        std::to_string(MostEntries) + " 件までです。");
     }
-    TousenSu = static_cast<long long>(entries.size());
+    MasterEntries = entries;
     StartOver();
 }
 
 void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
-    const std::int16_t key = KeyAscii;
-    KeyAscii = 0;
+    const std::int16_t key = std::exchange(KeyAscii, 0);
     output_.SetCounterText(DecimalText(DigitPos + 1));
-
-    Byte SurvivorCount = 0;
-    if (key >= CodeOfZero && key <= CodeOfNine) {
-        const std::u16string KeyChar = runtime::Chr(key);
-        SurvivorCount = ScanCandidates(KeyChar);
-        if (MatchState != MatchResult::Won) ShowTypedDigits(KeyChar);
-    } else {
+    if (key < u'0' || key > u'9') {
         output_.PlayBeep();
+        Miss();
+        return;
     }
 
-    switch (MatchState) {
-        case MatchResult::Won:
-            Reset();
-            break;
-        case MatchResult::NothingMatched:
-            SoundFile = u"chi.wav";
-            output_.PlaySoundFile(SoundFile);
-            Reset();
-            break;
-        case MatchResult::Matched:
-            CandidateCount = SurvivorCount;
-            MatchState = MatchResult::NothingMatched;
-            DigitPos = DigitPos + 1;
-            break;
+    const auto digit = static_cast<char16_t>(key);
+    Narrowed narrowed = Narrow(digit);
+    TypedDigits.insert(TypedDigits.begin(), digit);
+    output_.SetEntryText(TypedDigits);
+    if (narrowed.completed) {
+        output_.AnnounceWin(MasterEntries[*narrowed.completed].substr(0, 2));
+        Reset();
+    } else if (narrowed.survivors.empty()) {
+        Miss();
+    } else {
+        Candidates = std::move(narrowed.survivors);
+        ++DigitPos;
     }
 }
 
-Byte DigitMatcher::ScanCandidates(const std::u16string& KeyChar) {
-    Byte SurvivorCount = 0;
-    for (Byte ScanIndex = 1; ScanIndex <= CandidateCount; ScanIndex = ScanIndex + 1) {
-        const Byte EntryLength = Len(Candidates[ScanIndex]);
-        // An entry needs a character at this distance and one before it (its
-        // blank) to match; an empty or digits-only entry drops out instead.
-        if (EntryLength <= DigitPos) continue;
-        const Byte CharPos = EntryLength - DigitPos + 1;
-        if (Mid(Candidates[ScanIndex], CharPos, 1) != KeyChar) continue;
-
-        MatchState = MatchResult::Matched;
-        SurvivorCount = SurvivorCount + 1;
-        Candidates[SurvivorCount] = std::u16string(Candidates[ScanIndex]);
-        if (Mid(Candidates[SurvivorCount], CharPos - 1, 1) == u" ") {
-            Win(KeyChar, SurvivorCount);
+DigitMatcher::Narrowed DigitMatcher::Narrow(char16_t digit) const {
+    Narrowed narrowed;
+    for (const std::size_t entry : Candidates) {
+        if (!HasDigitAt(MasterEntries[entry], DigitPos, digit)) continue;
+        narrowed.survivors.push_back(entry);
+        if (BlankBefore(MasterEntries[entry], DigitPos)) {
+            // The first completed in list order wins; no later one is looked at.
+            narrowed.completed = entry;
             break;
         }
     }
-    return SurvivorCount;
+    return narrowed;
 }
 
-void DigitMatcher::ShowTypedDigits(const std::u16string& KeyChar) {
-    TypedDigits = KeyChar + TypedDigits;
-    output_.SetEntryText(TypedDigits);
-}
-
-void DigitMatcher::Win(const std::u16string& KeyChar, Byte slot) {
-    ShowTypedDigits(KeyChar);
-    PrizeName = runtime::Left(Candidates[slot], 2);
-    output_.AnnounceWin(PrizeName);
-    MatchState = MatchResult::Won;
+void DigitMatcher::Miss() {
+    output_.PlaySoundFile(u"chi.wav");
+    Reset();
 }
 
 void DigitMatcher::Reset() {
@@ -93,12 +86,9 @@ void DigitMatcher::Reset() {
 }
 
 void DigitMatcher::StartOver() {
-    for (Byte ScanIndex = 1; ScanIndex <= TousenSu; ScanIndex = ScanIndex + 1) {
-        Candidates[ScanIndex] = MasterEntries[ScanIndex];
-    }
+    Candidates.resize(MasterEntries.size());
+    std::iota(Candidates.begin(), Candidates.end(), std::size_t{0});
     DigitPos = 1;
-    MatchState = MatchResult::NothingMatched;
-    CandidateCount = TousenSu;
     TypedDigits.clear();
 }
 
