@@ -1,9 +1,9 @@
 #include "matcher/DigitMatcher.h"
 
 #include <numeric>
-#include <string_view>
 #include <utility>
 
+#include "matcher/WinningRule.h"
 #include "runtime/RuntimeError.h"
 
 namespace matcher {
@@ -12,16 +12,6 @@ namespace {
 std::u16string DecimalText(std::size_t number) {
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
-}
-
-// The entry's character at this distance from its right end, counted from 1;
-// an entry needs one more character before it, its blank, to ever win there.
-bool HasDigitAt(std::u16string_view entry, std::size_t distance, char16_t digit) {
-    return entry.size() > distance && entry[entry.size() - distance] == digit;
-}
-
-bool BlankBefore(std::u16string_view entry, std::size_t distance) {
-    return entry[entry.size() - distance - 1] == u' ';
 }
 
 }  // namespace
@@ -46,11 +36,11 @@ void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
     }
 
     const auto digit = static_cast<char16_t>(key);
-    Narrowed narrowed = Narrow(digit);
+    Narrowed narrowed = Narrow(MasterEntries, Candidates, DigitPos, digit);
     TypedDigits.insert(TypedDigits.begin(), digit);
     output_.SetEntryText(TypedDigits);
     if (narrowed.completed) {
-        output_.AnnounceWin(MasterEntries[*narrowed.completed].substr(0, 2));
+        output_.AnnounceWin(PrizeNameOf(MasterEntries[*narrowed.completed]));
         Reset();
     } else if (narrowed.survivors.empty()) {
         Miss();
@@ -58,20 +48,6 @@ void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
         Candidates = std::move(narrowed.survivors);
         ++DigitPos;
     }
-}
-
-DigitMatcher::Narrowed DigitMatcher::Narrow(char16_t digit) const {
-    Narrowed narrowed;
-    for (const std::size_t entry : Candidates) {
-        if (!HasDigitAt(MasterEntries[entry], DigitPos, digit)) continue;
-        narrowed.survivors.push_back(entry);
-        if (BlankBefore(MasterEntries[entry], DigitPos)) {
-            // The first completed in list order wins; no later one is looked at.
-            narrowed.completed = entry;
-            break;
-        }
-    }
-    return narrowed;
 }
 
 void DigitMatcher::Miss() {

@@ -5,12 +5,12 @@
 //
 // The entries come in once through LoadEntries; every visible or audible
 // effect goes out through MatcherOutput, in order, so the matcher runs with
-// or without a window.
+// or without a window. What wins is WinningRule.h's, which the list check
+// asks too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,14 +57,6 @@ public:
     const std::u16string& typedDigits() const { return TypedDigits; }
 
 private:
-    // What a digit does to the live candidates.
-    struct Narrowed {
-        // The candidates that have the digit, in list order.
-        std::vector<std::size_t> survivors;
-        // The first of them whose digits are now all typed.
-        std::optional<std::size_t> completed;
-    };
-    Narrowed Narrow(char16_t digit) const;
     void Miss();
     // Empties the box, makes every entry live again and sets the counter to 1.
     void Reset();

@@ -33,7 +33,7 @@ const OptionRow CheckOption{
     {QStringLiteral("check")},
     QStringLiteral("ウィンドウを開かずに、起動するときと同じように\n"
                    "pikarin.dat を探して読み、当選番号ごとに、当たりになる\n"
-                   "番号か当たりにならない理由を表示します。\n"
+                   "番号か、当たりにならない理由と直し方を表示します。\n"
                    "当たりにならない当選番号があるときや、読み込めない\n"
                    "ときは、終了コード 1 で終わります。")};
 // In the order --help lists them.

@@ -9,9 +9,28 @@ import unittest
 from test_startup import without_display
 from x11session import STEP_TIMEOUT, program_path
 
+
 # Records 3 and 4 look right but never win: a full-width blank, full-width digits.
 TYPED_WITH_THE_INPUT_METHOD = "令和8年 年賀はがき当選番号\r\n一等 455756\r\n三等　84\r\n三等 ８４\r\n"
 CLEAN = "令和8年\n一等 455756\n三等 84\n"
+
+# The mistakes people make in a list, each with the record named and what the
+# report says of it.
+MISTAKES = [
+    ("title line forgotten", "一等 455756\r\n二等 5037\r\n三等 84\r\n",
+     "1 番目の記録（題名）: 「一等 455756」\n  当たりになりません: 1 行目は題名として読まれる"),
+    ("seven digits", "令和8年\r\n一等 3180621\r\n三等 84\r\n",
+     "2 番目の記録（1 件目の当選番号）: 「一等 3180621」\n  当たりになりません: 数字が 7 桁"),
+    ("closing quote missing", "令和8年\r\n\"一等 455756\r\n二等 5037\r\n三等 84\r\n",
+     "2 番目の記録（1 件目の当選番号）: 「一等 455756［改行］二等 5037［改行］三等 84［改行］」\n"
+     "  当たりになりません: 先頭の「\"」が同じ行で閉じられていないので"),
+    ("stray quote in the title", "\"令和8年\r\n一等 455756\r\n三等 84\r\n",
+     "1 番目の記録（題名）: 「令和8年［改行］一等 455756［改行］三等 84［改行］」\n"
+     "  当たりになりません: 先頭の「\"」が同じ行で閉じられていないので"),
+    ("hyphen among the digits", "令和8年\r\n一等 455756\r\n三等 318-062\r\n",
+     "3 番目の記録（2 件目の当選番号）: 「三等 318-062」\n"
+     "  当たりになりません: 数字の中に「-」があります。"),
+]
 
 
 class CheckTest(unittest.TestCase):
@@ -57,7 +76,17 @@ class CheckTest(unittest.TestCase):
         status, out, err = self.check()
         self.assertEqual((status, err), (0, ""), out)
         self.assertIn(f"ファイル: {folder}/pikarin.dat\n文字コード: UTF-8\n", out)
-        self.assertIn("2 件の当選番号はどれも当たりになります。", out)
+        self.assertIn("当選番号は 2 件で、どれも当たりになります。", out)
+
+    def test_the_mistakes_people_make_are_named_and_fail(self):
+        for name, data, said in MISTAKES + [
+                ("one entry", "令和8年\r\n一等 455756\r\n", "当選番号は 1 件で、当たりになります。")]:
+            with self.subTest(name):
+                folder = os.path.join(self.working, name)
+                self.put(folder, data.encode())
+                status, out, err = self.check(folder)
+                self.assertEqual((status, err), (0 if name == "one entry" else 1, ""), out)
+                self.assertIn(said, out)
 
     def test_a_list_that_cannot_be_loaded_fails_with_the_error_on_stderr(self):
         too_many = "題名\n" + "".join(f"三等 {n}\n" for n in range(13))
