@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "runtime/Strings.h"
+#include "ui/CheckWindow.h"
 #include "ui/ErrorReport.h"
+#include "ui/QtTranslation.h"
 #include "ui/StartUp.h"
 
 namespace ui {
@@ -48,6 +51,24 @@ std::string EntryLines(const list::WinningList& list, const list::ListVerdict& v
                  "と知らされます。\n";
     }
     return lines;
+}
+
+struct Check {
+    std::string output;  // standard output
+    std::string errors;  // standard error
+    std::string windowText;
+    int status = EXIT_SUCCESS;
+};
+
+Check CheckTheList(const QString& folder) {
+    try {
+        EnterListFolder(folder);
+        const CheckReport report = DescribeList(list::LoadWinningList());
+        return {report.text, "", report.problemsFirst, report.status};
+    } catch (const std::exception& error) {
+        const std::string text = ReportText(error).toStdString();
+        return {"", text + "\n", text, EXIT_FAILURE};
+    }
 }
 
 }  // namespace
@@ -98,21 +119,32 @@ CheckReport DescribeList(const list::WinningList& list) {
         "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) + "\n";
     for (const std::string& lines : records) whole += lines;
     report.text = whole + conclusion;
+    report.problemsFirst = conclusion + "\n";
+    for (const std::size_t record : problems) report.problemsFirst += records[record];
+    if (!problems.empty()) report.problemsFirst += "\n";
+    report.problemsFirst += whole;
     return report;
 }
 
-int RunCheck(int argc, char* argv[], const QString& folder) {
-    // Only for the data folder of this installation, which the search finds beside the program.
-    QCoreApplication application(argc, argv);
-    try {
-        EnterListFolder(folder);
-        const CheckReport report = DescribeList(list::LoadWinningList());
-        Write(stdout, report.text);
-        return report.status;
-    } catch (const std::exception& error) {
-        Write(stderr, ReportText(error).toStdString() + "\n");
-        return EXIT_FAILURE;
+int RunCheck(int argc, char* argv[], const QString& folder, CheckShown shown) {
+    // On the terminal no display is needed: the application only tells the
+    // data folder of this installation, which the search finds beside the program.
+    std::unique_ptr<QCoreApplication> application;
+    if (shown == CheckShown::OnTheTerminal) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        application = std::make_unique<Application>(argc, argv);
+        LoadQtTranslation();
+        SetApplicationIdentity();
     }
+    const Check check = CheckTheList(folder);
+    Write(stdout, check.output);
+    Write(stderr, check.errors);
+    if (shown == CheckShown::InAWindowToo) {
+        CheckWindow window(QString::fromStdString(check.windowText));
+        window.exec();
+    }
+    return check.status;
 }
 
 }  // namespace ui

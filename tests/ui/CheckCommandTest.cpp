@@ -115,4 +115,27 @@ TEST(Report, NamesUtf8) {
     EXPECT_NE(report.text.find("文字コード: UTF-8\n"), std::string::npos) << report.text;
 }
 
+// The window puts the conclusion and the records to mend before the whole report.
+TEST(Report, ProblemsFirstForTheWindow) {
+    const ui::CheckReport failing =
+        ui::DescribeList(List("令和8年", {"一等 455756", "三等　84", "三等 8-4"}));
+    const std::string entry2 = "3 番目の記録（2 件目の当選番号）: 「三等　84」\n";
+    const std::string entry3 = "4 番目の記録（3 件目の当選番号）: 「三等 8-4」\n";
+    const std::string& shown = failing.problemsFirst;
+    EXPECT_TRUE(
+        shown.starts_with("当たりにならない当選番号があります（3 番目、4 番目の記録）。\n\n" +
+                          entry2 + "  当たりになりません: 数字の前の空白が全角"))
+        << shown;
+    EXPECT_LT(shown.find(entry3), shown.find(Header)) << shown;
+    // Then the whole report, its conclusion already said.
+    const std::string& text = failing.text;
+    EXPECT_TRUE(shown.ends_with("\n\n" + text.substr(0, text.rfind("当たりにならない")))) << shown;
+
+    const ui::CheckReport clean = ui::DescribeList(List("令和8年", {"一等 455756"}));
+    EXPECT_EQ(clean.problemsFirst, "当選番号は 1 件で、当たりになります。\n\n" + Header +
+                                       "1 番目の記録（題名）: 「令和8年」\n"
+                                       "2 番目の記録（1 件目の当選番号）: 「一等 455756」\n"
+                                       "  当たり: 下 6 桁が 455756 のはがきは「一等」\n");
+}
+
 }  // namespace
