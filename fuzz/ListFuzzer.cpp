@@ -24,7 +24,6 @@ using list::ListText;
 using list::LoadWinningList;
 using list::WinningList;
 using matcher::DigitMatcher;
-using matcher::MatchResult;
 
 namespace {
 
@@ -92,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(list.Title == expected.title, "title " + runtime::ToUtf8(list.Title));
     Expect(list.Entries == expected.entries, "entries");
     Expect(matcher.tousenSu() == static_cast<int>(expected.entries.size()), "TousenSu");
-    Expect(matcher.candidateCount() == matcher.tousenSu() && matcher.digitPos() == 1 &&
-               matcher.matchState() == MatchResult::NothingMatched,
+    Expect(matcher.candidateCount() == matcher.tousenSu() && matcher.digitPos() == 1,
            "start state");
     std::u16string listText;
     for (std::size_t i = 0; i < expected.entries.size(); ++i) {

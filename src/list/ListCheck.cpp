@@ -1,78 +1,235 @@
 #include "list/ListCheck.h"
 
+#include "matcher/WinningRule.h"
+#include "runtime/Strings.h"
+
 namespace list {
 namespace {
+
+using enum NeverWinReason;
+using runtime::ToUtf8;
 
 constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == IdeographicSpace; }
+bool IsDigitOfEitherWidth(char16_t c) { return IsDigit(c) || IsFullWidthDigit(c); }
+// What people put between a prize name and its digits.
+bool IsBlank(char16_t c) { return c == u' ' || c == IdeographicSpace; }
 
-EntryVerdict Never(NeverWinReason reason) {
-    EntryVerdict verdict;
-    verdict.reason = reason;
+// The parts of a record that its mistakes are told by.
+struct Reading {
+    std::u16string_view text;
+    // As the matcher takes it (matcher/WinningRule.h): empty when it never wins.
+    std::u16string_view winningDigits;
+    // The digits of either width that end the text, and where they start.
+    std::u16string_view endDigits;
+    std::size_t endDigitsStart = 0;
+    // After the text's last blank of either width; the whole text without one.
+    std::u16string_view lastWord;
+    bool hasBlank = false;
+};
+
+Reading Read(std::u16string_view text) {
+    Reading reading;
+    reading.text = text;
+    reading.winningDigits = matcher::WinningDigits(text);
+    std::size_t start = text.size();
+    while (start > 0 && IsDigitOfEitherWidth(text[start - 1])) --start;
+    reading.endDigitsStart = start;
+    reading.endDigits = text.substr(start);
+    const std::size_t blank = text.find_last_of(u" \u3000");
+    reading.hasBlank = blank != std::u16string_view::npos;
+    reading.lastWord = reading.hasBlank ? text.substr(blank + 1) : text;
+    return reading;
+}
+
+// The character just before the digits that end the text; 0 when there is none.
+char16_t BeforeDigits(const Reading& r) {
+    return r.endDigitsStart == 0 ? u'\0' : r.text[r.endDigitsStart - 1];
+}
+
+bool HasFullWidthDigit(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (IsFullWidthDigit(c)) return true;
+    }
+    return false;
+}
+
+// The first character of the last word that is no digit, when that word
+// ends in digits and so was meant as the number.
+std::optional<char16_t> StrayAmongDigits(const Reading& r) {
+    if (!r.hasBlank || r.endDigits.empty() || r.endDigits.size() == r.lastWord.size()) {
+        return std::nullopt;
+    }
+    for (const char16_t c : r.lastWord) {
+        if (!IsDigitOfEitherWidth(c)) return c;
+    }
+    return std::nullopt;
+}
+
+// The lines after the first that hold something.
+std::size_t LinesAfterTheFirst(std::u16string_view text) {
+    std::size_t lines = 0;
+    bool lineHolds = false;
+    bool first = true;
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            if (!first && lineHolds) ++lines;
+            first = false;
+            lineHolds = false;
+        } else if (c != u' ' && c != u'\t') {
+            lineHolds = true;
+        }
+    }
+    return lines + (!first && lineHolds ? 1 : 0);
+}
+
+bool HasLineEnd(std::u16string_view text) {
+    return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
+const std::string Form = "賞の名前、半角の空白、半角の数字の順に書いてください（例:「三等 84」）。";
+
+enum class Judged { Entry, Title, Both };
+
+// The mistakes, tried in this order; the first that the record shows is its reason.
+struct Reason {
+    NeverWinReason reason;
+    Judged judged;
+    // Only for a record that the matcher never announces: a reading of its text.
+    bool neverAnnounced;
+    bool (*shows)(const Reading&);
+    std::string (*explain)(const Reading&);
+};
+
+const Reason Reasons[] = {
+    {EmptyRecord, Judged::Entry, true, [](const Reading& r) { return r.text.empty(); },
+     [](const Reading&) -> std::string {
+         return "空の記録です（行末の「,」や「,,」から生まれます）。"
+                "一覧に空の行として出るだけです。余分な「,」を消してください。";
+     }},
+    {QuoteLeftOpen, Judged::Both, false, [](const Reading& r) { return HasLineEnd(r.text); },
+     [](const Reading& r) {
+         return "先頭の「\"」が同じ行で閉じられていないので、"
+                "次の「\"」まで（なければファイルの終わりまで）の " +
+                std::to_string(LinesAfterTheFirst(r.text)) +
+                " 行がこの記録に入っています。この記録に入った行は、当選番号として読まれません。"
+                "先頭の「\"」を消すか、同じ行の終わりに閉じる「\"」を書いてください。";
+     }},
+    {TitleLooksLikeAnEntry, Judged::Title, false,
+     [](const Reading& r) {
+         if (r.winningDigits.empty()) return false;
+         const std::u16string_view name =
+             r.text.substr(0, r.text.size() - r.winningDigits.size() - 1);
+         return name.ends_with(u"等") || name.ends_with(u"賞");
+     },
+     [](const Reading& r) {
+         return "1 行目は題名として読まれるので、「" + ToUtf8(matcher::PrizeNameOf(r.text)) +
+                "」の " + ToUtf8(r.winningDigits) +
+                " は当たりになりません。1 行目に題名を書き足してください（例:「令和8年 "
+                "年賀はがき当選番号」）。";
+     }},
+    {EndsInBlank, Judged::Entry, true,
+     [](const Reading& r) {
+         return !r.text.empty() && (IsBlank(r.text.back()) || r.text.back() == u'\t');
+     },
+     [](const Reading&) { return "最後が空白で、その後に数字がありません。" + Form; }},
+    {NotADigit, Judged::Entry, true,
+     [](const Reading& r) { return StrayAmongDigits(r).has_value(); },
+     [](const Reading& r) {
+         const std::string stray = Quoted(std::u16string(1, *StrayAmongDigits(r)));
+         std::u16string digitsOnly;
+         for (const char16_t c : r.lastWord) {
+             if (IsDigitOfEitherWidth(c)) digitsOnly += c;
+         }
+         const std::u16string_view before = r.text.substr(0, r.text.size() - r.lastWord.size());
+         return "数字の中に" + stray + "があります。" + stray +
+                "は数字ではありません。数字だけを続けて書いてください（例:" +
+                Quoted(std::u16string(before) + digitsOnly) + "）。";
+     }},
+    {NoDigitsAtEnd, Judged::Entry, true, [](const Reading& r) { return r.endDigits.empty(); },
+     [](const Reading&) { return "最後が数字ではありません。" + Form; }},
+    {NoBlankBeforeDigits, Judged::Entry, true,
+     [](const Reading& r) { return !IsBlank(BeforeDigits(r)); },
+     [](const Reading&) { return "数字のすぐ前に半角の空白がありません。" + Form; }},
+    {FullWidthBlankAndDigits, Judged::Entry, true,
+     [](const Reading& r) {
+         return BeforeDigits(r) == IdeographicSpace && HasFullWidthDigit(r.endDigits);
+     },
+     [](const Reading&) { return "数字の前の空白と数字が全角です。" + Form; }},
+    {FullWidthBlank, Judged::Entry, true,
+     [](const Reading& r) { return BeforeDigits(r) == IdeographicSpace; },
+     [](const Reading&) { return "数字の前の空白が全角（「　」）です。" + Form; }},
+    {FullWidthDigits, Judged::Entry, true,
+     [](const Reading& r) { return HasFullWidthDigit(r.endDigits); },
+     [](const Reading&) { return "数字が全角です。" + Form; }},
+    {MoreDigitsThanAPostcard, Judged::Entry, false,
+     [](const Reading& r) { return r.winningDigits.size() > PostcardDigits; },
+     [](const Reading& r) {
+         return "数字が " + std::to_string(r.winningDigits.size()) +
+                " 桁あります。はがきの番号は " + std::to_string(PostcardDigits) +
+                " 桁なので、このままでは当たりになりません。当選番号を確かめて、下 " +
+                std::to_string(PostcardDigits) + " 桁までを書いてください。";
+     }},
+};
+
+RecordVerdict Judge(std::u16string_view text, Judged judged) {
+    const Reading reading = Read(text);
+    RecordVerdict verdict;
+    if (judged == Judged::Entry && !reading.winningDigits.empty()) {
+        verdict.prizeName = matcher::PrizeNameOf(text);
+        verdict.digits = reading.winningDigits;
+        verdict.shortPrizeName = text.size() - reading.winningDigits.size() - 1 < 2;
+    }
+    for (const Reason& row : Reasons) {
+        if (row.judged != judged && row.judged != Judged::Both) continue;
+        if (row.neverAnnounced && !reading.winningDigits.empty()) continue;
+        if (row.shows(reading)) {
+            verdict.reason = row.reason;
+            verdict.explanation = row.explain(reading);
+            return verdict;
+        }
+    }
+    if (judged == Judged::Entry && reading.winningDigits.empty()) {
+        verdict.reason = Unexplained;
+        verdict.explanation = "当たりになる形ではありません。" + Form;
+    }
     return verdict;
 }
 
 }  // namespace
 
-EntryVerdict JudgeEntry(std::u16string_view entry) {
-    using enum NeverWinReason;
-    if (entry.empty()) return Never(EmptyRecord);
-
-    // The digits of either width that end the entry: full-width ones are
-    // named as such rather than as text that is not a number.
-    std::size_t start = entry.size();
-    bool fullWidth = false;
-    while (start > 0 && (IsDigit(entry[start - 1]) || IsFullWidthDigit(entry[start - 1]))) {
-        fullWidth = fullWidth || IsFullWidthDigit(entry[start - 1]);
-        --start;
-    }
-    if (start == entry.size()) return Never(IsBlank(entry.back()) ? EndsInBlank : NoDigitsAtEnd);
-    if (start == 0) return Never(NoBlankBeforeDigits);
-    const char16_t before = entry[start - 1];
-    if (before == IdeographicSpace) {
-        return Never(fullWidth ? FullWidthBlankAndDigits : FullWidthBlank);
-    }
-    if (before != u' ') return Never(NoBlankBeforeDigits);
-    if (fullWidth) return Never(FullWidthDigits);
-
-    EntryVerdict verdict;
-    verdict.prizeName = std::u16string(entry.substr(0, 2));
-    verdict.digits = std::u16string(entry.substr(start));
-    verdict.shortPrizeName = start - 1 < 2;
-    return verdict;
-}
-
-std::vector<EntryVerdict> JudgeList(const std::vector<std::u16string>& entries) {
-    std::vector<EntryVerdict> verdicts;
-    for (const std::u16string& entry : entries) verdicts.push_back(JudgeEntry(entry));
-
-    for (std::size_t i = 0; i < verdicts.size(); ++i) {
-        const std::u16string& digits = verdicts[i].digits;
-        if (verdicts[i].reason != NeverWinReason::None) continue;
-        // The matcher tries the shorter endings first, as the digits are typed.
-        for (std::size_t length = 1; length <= digits.size() && !verdicts[i].hiddenBy; ++length) {
-            const std::u16string_view ending =
-                std::u16string_view(digits).substr(digits.size() - length);
-            const std::size_t last = length < digits.size() ? verdicts.size() : i;
-            for (std::size_t j = 0; j < last; ++j) {
-                if (j != i && verdicts[j].reason == NeverWinReason::None &&
-                    verdicts[j].digits == ending) {
-                    verdicts[i].hiddenBy = j;
-                    break;
-                }
-            }
+std::string Quoted(std::u16string_view text) {
+    std::u16string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            shown += u"［改行］";
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else if (c == u'\t') {
+            shown += u"［タブ］";
+        } else {
+            shown += c < 0x20 ? static_cast<char16_t>(0x2400 + c) : c;
         }
     }
-    return verdicts;
+    return "「" + ToUtf8(shown) + "」";
 }
 
-std::string RecordName(int entryNumber) {
-    const std::string which =
-        entryNumber == 0 ? "題名" : std::to_string(entryNumber) + " 件目の当選番号";
-    return std::to_string(entryNumber + 1) + " 番目の記録（" + which + "）";
+RecordVerdict JudgeEntry(std::u16string_view entry) { return Judge(entry, Judged::Entry); }
+
+RecordVerdict JudgeTitle(std::u16string_view title) { return Judge(title, Judged::Title); }
+
+ListVerdict JudgeList(const std::u16string& title, const std::vector<std::u16string>& entries) {
+    ListVerdict verdict{JudgeTitle(title), {}};
+    for (const std::u16string& entry : entries) verdict.entries.push_back(JudgeEntry(entry));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        RecordVerdict& entry = verdict.entries[i];
+        if (entry.digits.empty()) continue;
+        const std::optional<std::size_t> winner = matcher::FirstWin(entries, entry.digits);
+        if (winner && *winner != i) entry.hiddenBy = winner;
+    }
+    return verdict;
 }
 
 }  // namespace list

@@ -1,8 +1,8 @@
-// What the digit matcher will do with each entry of a list, told without
-// typing a key: the prize name and the digits that win, or why the entry can
-// never win. `pikarin --check` prints it; the rules are DigitMatcher's own:
-// the digits are the characters after the entry's last one-byte blank, typed
-// from the last, and the first entry completed ends the number.
+// What the digit matcher will do with each record of a list, told without
+// typing a key, and the mistakes people make in a list named with what to
+// do. The digits that win, the prize a win announces and which entry wins
+// first are the matcher's own answers (matcher/WinningRule.h); this reads
+// only the text of an entry the matcher never announces, to say why.
 #pragma once
 
 #include <cstddef>
@@ -11,45 +11,66 @@
 #include <string_view>
 #include <vector>
 
+#include "list/ListLoader.h"
+
 namespace list {
 
-// Why an entry, on its own, can never win.
+// A postcard's number has this many digits.
+inline constexpr std::size_t PostcardDigits = 6;
+
+// Why a record, as written, never wins.
 enum class NeverWinReason {
     None,                     // it wins
     EmptyRecord,              // ""
+    QuoteLeftOpen,            // "\"一等 455756" CR LF "二等 5037": the next lines swallowed
+    TitleLooksLikeAnEntry,    // the title line forgotten: "一等 455756" as the title
     EndsInBlank,              // "三等 84　", or "三等 " in quotes: nothing after the blank
+    NotADigit,                // "三等 318-062": a character among the digits
     NoDigitsAtEnd,            // "三等", "三等 84a"
     NoBlankBeforeDigits,      // "三等84", "84", "三等\t84"
     FullWidthBlank,           // "三等　84"
     FullWidthBlankAndDigits,  // "三等　８４"
     FullWidthDigits,          // "三等 ８４", "三等 8４"
+    MoreDigitsThanAPostcard,  // "一等 3180621"
+    Unexplained,              // never announced, for no reason this check knows
 };
 
-struct EntryVerdict {
+struct RecordVerdict {
     NeverWinReason reason = NeverWinReason::None;
-    // When it wins: what the win announces (the first two characters) and
-    // the digits that win, in the postcard's order.
+    // What is wrong and what to do, in Japanese (UTF-8); empty for None.
+    std::string explanation;
+    // What the matcher announces for the entry, whatever the reason: the
+    // prize name (its first two characters) and the digits that win, in the
+    // postcard's order. Empty digits: the matcher never announces it.
     std::u16string prizeName;
     std::u16string digits;
     // Whether the prize name is shorter than two characters, so that the
     // announcement takes the blank or a digit with it ("A 84" announces "A ").
     bool shortPrizeName = false;
-    // Set by JudgeList: the entry (counted from 0) that wins first whenever
-    // this entry's digits are typed, so that this one is never announced.
+    // Set by JudgeList: the entry (counted from 0) that the matcher announces
+    // first whenever this entry's digits are typed.
     std::optional<std::size_t> hiddenBy;
 
     bool Wins() const { return reason == NeverWinReason::None && !hiddenBy; }
 };
 
-EntryVerdict JudgeEntry(std::u16string_view entry);
+RecordVerdict JudgeEntry(std::u16string_view entry);
 
-// Every entry judged, in list order, hiddenBy included: an entry whose
-// shorter digits end this entry's digits wins at that shorter length, and of
-// entries with the same digits only the first in the list wins.
-std::vector<EntryVerdict> JudgeList(const std::vector<std::u16string>& entries);
+// The title is not an entry, but a title with a quote left open swallows the
+// entries, and a forgotten title turns the first entry into the title.
+RecordVerdict JudgeTitle(std::u16string_view title);
 
-// A record as the loader's errors name it: entryNumber 0 is the title,
-// "1 番目の記録（題名）"; entry k is "k+1 番目の記録（k 件目の当選番号）".
-std::string RecordName(int entryNumber);
+struct ListVerdict {
+    RecordVerdict title;
+    // In list order, hiddenBy included.
+    std::vector<RecordVerdict> entries;
+};
+
+ListVerdict JudgeList(const std::u16string& title, const std::vector<std::u16string>& entries);
+
+// A record's text in corner brackets (UTF-8), on one line: a line end inside
+// quotes shows as ［改行］, a tab as ［タブ］, which every Japanese font can
+// show, and any other control character as its picture.
+std::string Quoted(std::u16string_view text);
 
 }  // namespace list

@@ -10,19 +10,16 @@ using runtime::RuntimeError;
 
 namespace {
 
-// The matcher counts an entry's characters in 8 bits, and the title goes to a
-// label that would have to lay out any length; neither may be longer.
+// The list's format holds every record to 255 characters, and the title goes
+// to a label that would otherwise have to lay out any length.
 constexpr std::size_t LongestRecord = 255;
 
-std::string WhereAndRecord(const runtime::SequentialFile& file, int entryNumber) {
-    const std::string which =
-        entryNumber == 0 ? "題名" : std::to_string(entryNumber) + " 件目の当選番号";
-    return "「" + file.name() + "」の " + std::to_string(entryNumber + 1) + " 番目の記録（" +
-           which + "）";
+std::string WhereAndRecord(const runtime::SequentialFile& file, std::size_t entryNumber) {
+    return "「" + file.name() + "」の " + RecordName(entryNumber);
 }
 
 // entryNumber 0 is the title.
-std::u16string ReadRecord(runtime::SequentialFile& file, int entryNumber) {
+std::u16string ReadRecord(runtime::SequentialFile& file, std::size_t entryNumber) {
     std::optional<std::u16string> record = file.ReadRecord(LongestRecord);
     if (!record) {
         throw RuntimeError(ErrorKind::Overflow,
@@ -71,7 +68,7 @@ WinningList Load() {
     list.Encoding = file.encoding();
     list.Title = ReadRecord(file, 0);
     while (!file.AtEnd()) {
-        const int entryNumber = static_cast<int>(list.Entries.size()) + 1;
+        const std::size_t entryNumber = list.Entries.size() + 1;
         std::u16string record = ReadRecord(file, entryNumber);
         if (list.Entries.size() == MostEntries) {
             throw RuntimeError(
@@ -88,6 +85,12 @@ WinningList Load() {
 }
 
 }  // namespace
+
+std::string RecordName(std::size_t entryNumber) {
+    const std::string which =
+        entryNumber == 0 ? "題名" : std::to_string(entryNumber) + " 件目の当選番号";
+    return std::to_string(entryNumber + 1) + " 番目の記録（" + which + "）";
+}
 
 std::u16string ListText(const WinningList& list) {
     std::u16string text;

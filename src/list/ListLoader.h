@@ -27,6 +27,10 @@ struct WinningList {
     std::vector<std::u16string> Entries;
 };
 
+// A record as the errors and the list check name it: entryNumber 0 is the
+// title, "1 番目の記録（題名）"; entry k is "k+1 番目の記録（k 件目の当選番号）".
+std::string RecordName(std::size_t entryNumber);
+
 // The text the window's list shows: every entry followed by CR LF.
 std::u16string ListText(const WinningList& list);
 

@@ -5,14 +5,14 @@
 //
 // The entries come in once through LoadEntries; every visible or audible
 // effect goes out through MatcherOutput, in order, so the matcher runs with
-// or without a window.
+// or without a window. What wins is WinningRule.h's, which the list check
+// asks too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "runtime/Checked.h"
 
 namespace matcher {
 
@@ -29,55 +29,47 @@ public:
     virtual void AnnounceWin(const std::u16string& PrizeName) = 0;
 };
 
-// Slots 1 to TousenSu hold the entries in list order; slot 0 is never used.
-using EntryTable = runtime::SlotTable<std::u16string, 12>;
-
-// What the last key did; between keys it is always NothingMatched.
-enum class MatchResult : std::uint8_t { NothingMatched, Matched, Won };
-
 class DigitMatcher {
 public:
+    // The list file's limit.
+    static constexpr std::size_t MostEntries = 12;
+
     explicit DigitMatcher(MatcherOutput& output) : output_(output) {}
     DigitMatcher(const DigitMatcher&) = delete;
     DigitMatcher& operator=(const DigitMatcher&) = delete;
 
-    // Takes the list's entries, in file order, and starts over. More than the
-    // table holds raises the run-time error.
+    // Takes the list's entries, in file order, and starts over. More than
+    // MostEntries raises the run-time error.
     void LoadEntries(const std::vector<std::u16string>& entries);
 
     // Handles one key of the entry box; KeyAscii is always 0 on return, so
     // the box never takes the character itself.
     void HandleKey(std::int16_t& KeyAscii);
 
-    // Read-only views for tests and checks.
-    int tousenSu() const { return TousenSu; }
-    int candidateCount() const { return CandidateCount; }
-    int digitPos() const { return DigitPos; }
-    MatchResult matchState() const { return MatchState; }
-    const std::u16string& masterEntry(int slot) const { return MasterEntries[slot]; }
-    const std::u16string& candidate(int slot) const { return Candidates[slot]; }
+    // Read-only views for tests. Slots count from 1, in list order.
+    int tousenSu() const { return static_cast<int>(MasterEntries.size()); }
+    int candidateCount() const { return static_cast<int>(Candidates.size()); }
+    int digitPos() const { return static_cast<int>(DigitPos); }
+    const std::u16string& masterEntry(int slot) const { return MasterEntries.at(slot - 1); }
+    const std::u16string& candidate(int slot) const {
+        return MasterEntries.at(Candidates.at(slot - 1));
+    }
     const std::u16string& typedDigits() const { return TypedDigits; }
 
 private:
-    // Moves the entries that agree with KeyChar to the front of Candidates
-    // and returns how many there are; stops at a win.
-    runtime::Byte ScanCandidates(const std::u16string& KeyChar);
-    void ShowTypedDigits(const std::u16string& KeyChar);
-    void Win(const std::u16string& KeyChar, runtime::Byte slot);
+    void Miss();
+    // Empties the box, makes every entry live again and sets the counter to 1.
     void Reset();
-    // Every candidate live again, nothing typed.
     void StartOver();
 
     MatcherOutput& output_;
-    runtime::Byte TousenSu;
-    EntryTable MasterEntries;
-    EntryTable Candidates;
-    runtime::Byte DigitPos = 1;
-    MatchResult MatchState = MatchResult::NothingMatched;
-    runtime::Byte CandidateCount;
+    std::vector<std::u16string> MasterEntries;
+    // The live candidates, as indexes into MasterEntries, in list order.
+    std::vector<std::size_t> Candidates;
+    // How far from the right end of each candidate the next digit is compared.
+    std::size_t DigitPos = 1;
+    // The digits of the current number, the latest at the left.
     std::u16string TypedDigits;
-    std::u16string SoundFile;
-    std::u16string PrizeName;
 };
 
 }  // namespace matcher

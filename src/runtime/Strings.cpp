@@ -1,42 +1,6 @@
 #include "runtime/Strings.h"
 
-#include "runtime/RuntimeError.h"
-
 namespace runtime {
-
-long long Len(std::u16string_view text) { return static_cast<long long>(text.size()); }
-
-std::u16string Mid(std::u16string_view text, long long start, long long length) {
-    if (start < 1 || length < 0) {
-        throw RuntimeError(ErrorKind::InvalidArgument,
-                           "文字列の " + std::to_string(start) + " 文字目を取り出そうとしました。");
-    }
-    if (start > Len(text)) return {};
-    return std::u16string(
-        text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
-}
-
-std::u16string Left(std::u16string_view text, long long length) {
-    if (length < 0) {
-        throw RuntimeError(
-            ErrorKind::InvalidArgument,
-            "文字列の先頭から " + std::to_string(length) + " 文字を取り出そうとしました。");
-    }
-    return std::u16string(text.substr(0, static_cast<std::size_t>(length)));
-}
-
-std::u16string Chr(long long code) {
-    if (code < 0 || code > 0xFFFF) {
-        throw RuntimeError(ErrorKind::InvalidArgument,
-                           "文字コード " + std::to_string(code) + " の文字はありません。");
-    }
-    return std::u16string(1, static_cast<char16_t>(code));
-}
-
-std::u16string DecimalText(long long number) {
-    std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 std::string ToUtf8(std::u16string_view text) {
     std::string out;

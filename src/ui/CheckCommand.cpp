@@ -3,16 +3,22 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "runtime/Strings.h"
+#include "ui/CheckWindow.h"
 #include "ui/ErrorReport.h"
+#include "ui/QtTranslation.h"
 #include "ui/StartUp.h"
 
 namespace ui {
 namespace {
 
+using list::Quoted;
+using list::RecordName;
 using runtime::ToUtf8;
 
 void Write(std::FILE* stream, const std::string& text) {
@@ -20,107 +26,125 @@ void Write(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
-// A record as its text, in corner brackets; control characters (a line end
-// inside quotes, a tab) show as their pictures so that each stays on its line.
-std::string Shown(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c < 0x20) c = static_cast<char16_t>(0x2400 + c);
-    }
-    return "「" + ToUtf8(text) + "」";
-}
-
 std::string EncodingName(runtime::TextEncoding encoding) {
     return encoding == runtime::TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS（CP932）";
 }
 
-std::string Why(list::NeverWinReason reason) {
-    const std::string form =
-        "賞の名前、半角の空白、半角の数字の順に書いてください（例:「三等 84」）。";
-    switch (reason) {
-        case list::NeverWinReason::EmptyRecord:
-            return "空の記録です（行末の「,」や「,,」から生まれます）。一覧に空の行として"
-                   "出るだけです。";
-        case list::NeverWinReason::EndsInBlank:
-            return "最後が空白で、その後に数字がありません。" + form;
-        case list::NeverWinReason::NoDigitsAtEnd:
-            return "最後が数字ではありません。" + form;
-        case list::NeverWinReason::NoBlankBeforeDigits:
-            return "数字のすぐ前に半角の空白がありません。" + form;
-        case list::NeverWinReason::FullWidthBlank:
-            return "数字の前の空白が全角（「　」）です。" + form;
-        case list::NeverWinReason::FullWidthBlankAndDigits:
-            return "数字の前の空白と数字が全角です。" + form;
-        case list::NeverWinReason::FullWidthDigits:
-            return "数字が全角です。" + form;
-        case list::NeverWinReason::None:
-            break;
+const std::string NeverWins = "  当たりになりません: ";
+
+std::string EntryLines(const list::WinningList& list, const list::ListVerdict& verdicts,
+                       std::size_t i) {
+    const list::RecordVerdict& verdict = verdicts.entries[i];
+    if (verdict.reason != list::NeverWinReason::None) return NeverWins + verdict.explanation + "\n";
+    if (verdict.hiddenBy) {
+        const std::size_t winner = *verdict.hiddenBy;
+        const list::RecordVerdict& winning = verdicts.entries[winner];
+        return "  警告: この記録は当たりになりません。番号が " + ToUtf8(winning.digits) +
+               " で終わるはがきは、どれも先に " + RecordName(winner + 1) +
+               Quoted(list.Entries[winner]) + "で" + Quoted(winning.prizeName) +
+               "の当たりになります。\n";
     }
-    return {};
+    std::string lines = "  当たり: 下 " + std::to_string(verdict.digits.size()) + " 桁が " +
+                        ToUtf8(verdict.digits) + " のはがきは" + Quoted(verdict.prizeName) + "\n";
+    if (verdict.shortPrizeName) {
+        lines += "  警告: 賞の名前が 2 文字より短いので、当たりは" + Quoted(verdict.prizeName) +
+                 "と知らされます。\n";
+    }
+    return lines;
+}
+
+struct Check {
+    std::string output;  // standard output
+    std::string errors;  // standard error
+    std::string windowText;
+    int status = EXIT_SUCCESS;
+};
+
+Check CheckTheList(const QString& folder) {
+    try {
+        EnterListFolder(folder);
+        const CheckReport report = DescribeList(list::LoadWinningList());
+        return {report.text, "", report.problemsFirst, report.status};
+    } catch (const std::exception& error) {
+        const std::string text = ReportText(error).toStdString();
+        return {"", text + "\n", text, EXIT_FAILURE};
+    }
 }
 
 }  // namespace
 
 CheckReport DescribeList(const list::WinningList& list) {
-    CheckReport report;
-    std::string& text = report.text;
-    text += "ファイル: " + list.File + "\n";
-    text += "文字コード: " + EncodingName(list.Encoding) + "\n";
-    text += list::RecordName(0) + ": " + Shown(list.Title) + "\n";
+    const list::ListVerdict verdicts = list::JudgeList(list.Title, list.Entries);
 
-    const std::vector<list::EntryVerdict> verdicts = list::JudgeList(list.Entries);
+    // One block of lines for each record, the title first.
+    std::vector<std::string> records;
+    std::vector<std::size_t> problems;
     std::string losers;
-    for (std::size_t i = 0; i < verdicts.size(); ++i) {
-        const list::EntryVerdict& verdict = verdicts[i];
-        const int number = static_cast<int>(i) + 1;
-        text += list::RecordName(number) + ": " + Shown(list.Entries[i]) + "\n";
-        if (verdict.reason != list::NeverWinReason::None) {
-            text += "  当たりになりません: " + Why(verdict.reason) + "\n";
-        } else if (verdict.hiddenBy) {
-            const list::EntryVerdict& winner = verdicts[*verdict.hiddenBy];
-            text += "  警告: この記録は当たりになりません。番号が " + ToUtf8(winner.digits) +
-                    " で終わるはがきは、どれも先に " +
-                    list::RecordName(static_cast<int>(*verdict.hiddenBy) + 1) +
-                    Shown(list.Entries[*verdict.hiddenBy]) + "で" + Shown(winner.prizeName) +
-                    "の当たりになります。\n";
-        } else {
-            text += "  当たり: 下 " + std::to_string(verdict.digits.size()) + " 桁が " +
-                    ToUtf8(verdict.digits) + " のはがきは" + Shown(verdict.prizeName) + "\n";
-            if (verdict.shortPrizeName) {
-                text += "  警告: 賞の名前が 2 文字より短いので、当たりは" +
-                        Shown(verdict.prizeName) + "と知らされます。\n";
-            }
-        }
-        if (!verdict.Wins()) {
-            losers += (losers.empty() ? "" : "、") + std::to_string(number + 1) + " 番目";
-        }
+    auto add = [&](std::size_t record, std::string lines, bool problem) {
+        records.push_back(std::move(lines));
+        if (!problem) return;
+        problems.push_back(record);
+        losers += (losers.empty() ? "" : "、") + std::to_string(record + 1) + " 番目";
+    };
+    const list::RecordVerdict& title = verdicts.title;
+    add(0,
+        RecordName(0) + ": " + Quoted(list.Title) + "\n" +
+            (title.reason == list::NeverWinReason::None ? ""
+                                                        : NeverWins + title.explanation + "\n"),
+        title.reason != list::NeverWinReason::None);
+    for (std::size_t i = 0; i < list.Entries.size(); ++i) {
+        add(i + 1,
+            RecordName(i + 1) + ": " + Quoted(list.Entries[i]) + "\n" +
+                EntryLines(list, verdicts, i),
+            !verdicts.entries[i].Wins());
     }
 
-    if (verdicts.empty()) {
-        text +=
+    CheckReport report;
+    std::string conclusion;
+    const std::size_t entries = list.Entries.size();
+    if (!problems.empty()) {
+        conclusion = "当たりにならない当選番号があります（" + losers + "の記録）。\n";
+    } else if (entries == 0) {
+        conclusion =
             "当選番号が 1 件もないので、どの番号も当たりになりません。2 行目からは 1 行に "
             "1 件ずつ当選番号を書いてください（例: 一等 123456）。\n";
-        report.status = 1;
-    } else if (!losers.empty()) {
-        text += "当たりにならない当選番号があります（" + losers + "の記録）。\n";
-        report.status = 1;
+    } else if (entries == 1) {
+        conclusion = "当選番号は 1 件で、当たりになります。\n";
     } else {
-        text += std::to_string(verdicts.size()) + " 件の当選番号はどれも当たりになります。\n";
+        conclusion = "当選番号は " + std::to_string(entries) + " 件で、どれも当たりになります。\n";
     }
+    report.status = problems.empty() && entries > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+
+    std::string whole =
+        "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) + "\n";
+    for (const std::string& lines : records) whole += lines;
+    report.text = whole + conclusion;
+    report.problemsFirst = conclusion + "\n";
+    for (const std::size_t record : problems) report.problemsFirst += records[record];
+    if (!problems.empty()) report.problemsFirst += "\n";
+    report.problemsFirst += whole;
     return report;
 }
 
-int RunCheck(int argc, char* argv[], const QString& folder) {
-    // Only for the data folder of this installation, which the search finds beside the program.
-    QCoreApplication application(argc, argv);
-    try {
-        EnterListFolder(folder);
-        const CheckReport report = DescribeList(list::LoadWinningList());
-        Write(stdout, report.text);
-        return report.status;
-    } catch (const std::exception& error) {
-        Write(stderr, ReportText(error).toStdString() + "\n");
-        return EXIT_FAILURE;
+int RunCheck(int argc, char* argv[], const QString& folder, CheckShown shown) {
+    // On the terminal no display is needed: the application only tells the
+    // data folder of this installation, which the search finds beside the program.
+    std::unique_ptr<QCoreApplication> application;
+    if (shown == CheckShown::OnTheTerminal) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        application = std::make_unique<Application>(argc, argv);
+        LoadQtTranslation();
+        SetApplicationIdentity();
     }
+    const Check check = CheckTheList(folder);
+    Write(stdout, check.output);
+    Write(stderr, check.errors);
+    if (shown == CheckShown::InAWindowToo) {
+        CheckWindow window(QString::fromStdString(check.windowText));
+        window.exec();
+    }
+    return check.status;
 }
 
 }  // namespace ui

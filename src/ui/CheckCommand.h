@@ -1,27 +1,35 @@
 // `pikarin --check [FOLDER]`: finds and loads the list exactly as a start
 // does, with no display, and tells on standard output what the matcher will
-// make of every entry (list/ListCheck.h): the digits that win, or why none do.
+// make of every record (list/ListCheck.h): the digits that win, or what is
+// wrong and what to do. `--check-window` shows the same report in a window,
+// for a user who starts ピカリン from the desktop's menu.
 #pragma once
 
 #include <QString>
 #include <string>
-#include <vector>
 
 #include "list/ListLoader.h"
 
 namespace ui {
 
 struct CheckReport {
-    std::string text;  // UTF-8
+    // UTF-8. As the terminal shows it: the file and its encoding, every
+    // record with what it does, and the conclusion last.
+    std::string text;
+    // As the window shows it: the conclusion and the records with a problem
+    // first, then the whole report.
+    std::string problemsFirst;
     // 0 when there is an entry and every entry can win, else 1.
     int status = 0;
 };
 
-// The list's file and encoding, its title, and every entry with what it does.
 CheckReport DescribeList(const list::WinningList& list);
 
+enum class CheckShown { OnTheTerminal, InAWindowToo };
+
 // The whole command; gives the exit status. An error of finding or loading
-// the list goes to standard error as the window's error box would show it.
-int RunCheck(int argc, char* argv[], const QString& folder);
+// the list goes to standard error as the window's error box would show it,
+// and in the window instead of the report.
+int RunCheck(int argc, char* argv[], const QString& folder, CheckShown shown);
 
 }  // namespace ui

@@ -34,11 +34,17 @@ const OptionRow CheckOption{
     {QStringLiteral("check")},
     QStringLiteral("ウィンドウを開かずに、起動するときと同じように\n"
                    "pikarin.dat を探して読み、当選番号ごとに、当たりになる\n"
-                   "番号か当たりにならない理由を表示します。\n"
+                   "番号か、当たりにならない理由と直し方を表示します。\n"
                    "当たりにならない当選番号があるときや、読み込めない\n"
                    "ときは、終了コード 1 で終わります。")};
+const OptionRow CheckWindowOption{
+    {QStringLiteral("check-window")},
+    QStringLiteral("--check と同じことを確かめ、結果をウィンドウに\n"
+                   "表示します（当たりにならない当選番号が先）。\n"
+                   "デスクトップのメニューの「当選番号一覧を確かめる」\n"
+                   "はこれを使います。")};
 // In the order --help lists them.
-const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption};
+const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption, &CheckWindowOption};
 const QString FolderArgument = QStringLiteral("フォルダー");
 
 QCommandLineOption ParserOption(const OptionRow& row) {
@@ -72,6 +78,7 @@ QString HelpText(const QString& program) {
     return QStringLiteral(
                "使い方: %1 [%2]\n"
                "        %1 --check [%2]\n"
+               "        %1 --check-window [%2]\n"
                "\n"
                "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
                "番号は下の桁から 1 桁ずつ入力します。\n"
@@ -145,16 +152,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption help = ParserOption(HelpOption);
     const QCommandLineOption version = ParserOption(VersionOption);
     const QCommandLineOption check = ParserOption(CheckOption);
+    const QCommandLineOption checkWindow = ParserOption(CheckWindowOption);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
+    parser.addOption(checkWindow);
     parser.addPositionalArgument(FolderArgument, QStringLiteral("pikarin.dat のあるフォルダー"));
 
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Refuse;
-        const QString typed =
-            UnknownOption(arguments, help.names() + version.names() + check.names());
+        const QString typed = UnknownOption(
+            arguments, help.names() + version.names() + check.names() + checkWindow.names());
         result.output =
             Refusal(program, QStringLiteral("「%1」というオプションはありません。")
                                  .arg(typed.isEmpty() ? arguments.mid(1).join(u' ') : typed));
@@ -172,6 +181,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return result;
     }
     if (parser.isSet(check)) result.action = CommandLine::Action::Check;
+    if (parser.isSet(checkWindow)) result.action = CommandLine::Action::CheckInAWindow;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         result.action = CommandLine::Action::Refuse;

@@ -28,7 +28,9 @@ int main(int argc, char* argv[]) {
             Print(stderr, commandLine.output);
             return 2;
         case ui::CommandLine::Action::Check:
-            return ui::RunCheck(argc, argv, commandLine.folder);
+            return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::OnTheTerminal);
+        case ui::CommandLine::Action::CheckInAWindow:
+            return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::InAWindowToo);
         case ui::CommandLine::Action::Start:
             break;
     }

@@ -10,7 +10,6 @@
 #include "runtime/RuntimeError.h"
 
 using matcher::DigitMatcher;
-using matcher::MatchResult;
 
 using runtime::ToUtf8;
 using Calls = std::vector<std::string>;
@@ -40,7 +39,6 @@ protected:
     void ExpectStartState() {
         EXPECT_EQ(matcher.digitPos(), 1);
         EXPECT_EQ(matcher.candidateCount(), matcher.tousenSu());
-        EXPECT_EQ(matcher.matchState(), MatchResult::NothingMatched);
         EXPECT_EQ(matcher.typedDigits(), u"");
         for (int slot = 1; slot <= matcher.tousenSu(); ++slot) {
             EXPECT_EQ(matcher.candidate(slot), matcher.masterEntry(slot)) << "slot " << slot;
@@ -266,7 +264,6 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
                 EXPECT_EQ(last, "entry:" + ToUtf8(model.typed()));
             }
 
-            ASSERT_EQ(matcher.matchState(), MatchResult::NothingMatched);
             ASSERT_EQ(matcher.typedDigits(), model.typed());
             ASSERT_EQ(matcher.digitPos(), static_cast<int>(model.typed().size()) + 1);
             ASSERT_EQ(output.counterText, std::to_string(matcher.digitPos()));

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--help"},
                   Action::ShowHelp,
                   "オプション:\n"
-                  "  -h, --help     この説明を表示して終了します。\n"
-                  "  -v, --version  バージョンを表示して終了します。\n"},
+                  "  -h, --help      この説明を表示して終了します。\n"
+                  "  -v, --version   バージョンを表示して終了します。\n"},
         ParseCase{"HelpWinsOverAFolder", {"list", "--help"}, Action::ShowHelp, "使い方"},
         ParseCase{
             "Version", {"--version"}, Action::ShowVersion, "バージョン " PIKARIN_VERSION "\n"},
@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ShortOptionsTogether", {"-vh"}, Action::ShowHelp, "使い方"},
         ParseCase{"Check", {"--check"}, Action::Check, ""},
         ParseCase{"CheckAFolder", {"list", "--check"}, Action::Check, ""},
+        ParseCase{"CheckInAWindow", {"--check-window", "list"}, Action::CheckInAWindow, ""},
         ParseCase{"CheckAMissingFolder",
                   {"--check", "nowhere"},
                   Action::Refuse,
