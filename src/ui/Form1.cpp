@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <algorithm>
+#include <utility>
 
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
@@ -17,6 +18,7 @@
 #include "forms/WindowPlacement.h"
 #include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
+#include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
@@ -90,9 +92,19 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->columnCount());
 }
 
+// The sound thread cannot raise an error inside the window's event handling:
+// it posts the error, which the error boundary then reports as any handler's.
+void RaiseOnWindowThread(const runtime::RuntimeError& error) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app, [error] { throw error; }, Qt::QueuedConnection);
+    }
+}
+
 }  // namespace
 
 Form1::Form1() {
+    sound::SetSoundErrorHandler(RaiseOnWindowThread);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
     // Pixmaps read straight from the resources: QIcon::addFile would first
@@ -162,6 +174,17 @@ Form1::Form1() {
     resize(clientWidth,
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
     Text1->setFocus();
+}
+
+Form1::~Form1() { sound::SetSoundErrorHandler(nullptr); }
+
+// The sound stack loads and the device opens only once the window is on the
+// screen, in the background, so that the first miss finds the device open.
+void Form1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (std::exchange(soundPrepared_, true)) return;
+    QMetaObject::invokeMethod(
+        this, [] { sound::PrepareSound(); }, Qt::QueuedConnection);
 }
 
 QLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {

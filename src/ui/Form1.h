@@ -24,6 +24,7 @@ class Form1 : public QMainWindow, public matcher::MatcherOutput {
     Q_OBJECT
 public:
     Form1();
+    ~Form1() override;
 
     // Loads the list; raises the run-time error of the loader.
     void Form_Load();
@@ -37,6 +38,9 @@ public:
     void PlayBeep() override;
     void PlaySoundFile(const std::u16string& SoundFile) override;
     void AnnounceWin(const std::u16string& PrizeName) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Text1_KeyPress(std::int16_t& KeyAscii);
@@ -57,6 +61,7 @@ private:
     QMenu* Help0;     // the ﾍﾙﾌﾟ menu
     QAction* Help1;   // バージョン情報: the About box
 
+    bool soundPrepared_ = false;
     matcher::DigitMatcher matcher{*this};
 };
 
