@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,9 +24,16 @@ namespace {
 // The device format is fixed so that the output does not depend on the files.
 constexpr Uint16 DeviceFormat = AUDIO_S16SYS;
 constexpr int DeviceChannels = 2;
-// The device's buffer: the shortest that plays without a dropout on PipeWire
-// (see the README's sound figures).
-constexpr int ChunkFrames = 256;
+// The device's buffer, the shortest that plays without a dropout (see the
+// README's sound figures): SDL's pipewire driver leaves gaps whenever the
+// server's quantum is longer than the buffer, as PipeWire's own 1,024 is.
+constexpr int BufferFrames = 256;
+constexpr int PipeWireBufferFrames = 1024;
+
+int BufferFramesFor(const char* driver) {
+    return driver != nullptr && std::strcmp(driver, "pipewire") == 0 ? PipeWireBufferFrames
+                                                                     : BufferFrames;
+}
 constexpr int Voice = 0;
 // Far more than any prize sound needs; a larger file is not a sound for us.
 constexpr off_t LargestSoundFile = 64 * 1024 * 1024;
@@ -38,8 +46,9 @@ public:
         library_.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (library_.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         sdlStarted_ = true;
-        if (library_.Mix_OpenAudioDevice(static_cast<int>(DeviceFrequency), DeviceFormat,
-                                         DeviceChannels, ChunkFrames, nullptr, 0) != 0) {
+        if (library_.Mix_OpenAudioDevice(
+                static_cast<int>(DeviceFrequency), DeviceFormat, DeviceChannels,
+                BufferFramesFor(library_.SDL_GetCurrentAudioDriver()), nullptr, 0) != 0) {
             return;
         }
         open_ = true;
