@@ -90,7 +90,7 @@ sound::MakeOutput MakeFake(const std::shared_ptr<Journal>& journal, Wait wait) {
 }
 
 // As with a wedged sound server: the device takes its time to open.
-TEST(SoundThreadTest, OpensThePlaysOnItsOwnThreadWhileTheCallerGoesOn) {
+TEST(SoundThreadTest, OpensTheDeviceAndPlaysOnItsOwnThreadWhileTheCallerGoesOn) {
     auto journal = std::make_shared<Journal>();
     sound::SoundThread thread(MakeFake(journal, Wait::ToMake));
     thread.Prepare();
