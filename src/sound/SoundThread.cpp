@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -62,48 +63,59 @@ void SoundThread::StartOnce() {
         const std::lock_guard lock(state_->mutex);
         if (std::exchange(state_->started, true)) return;
     }
-    // Detached: the state lives as long as either side needs it.
-    std::thread([state = state_] {
-        std::unique_ptr<SoundOutput> output;
-        std::optional<runtime::RuntimeError> failure;
-        bool failureReported = false;
-        std::unique_lock lock(state->mutex);
-        for (;;) {
-            state->wake.wait(lock, [&] {
-                return state->stopping || state->prepareAsked || state->pending.has_value();
-            });
-            if (state->stopping) break;
-            state->prepareAsked = false;
-            const std::optional<std::string> name = std::exchange(state->pending, std::nullopt);
-            lock.unlock();
+    try {
+        // Detached: the state lives as long as either side needs it.
+        std::thread(Run, state_).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: silent now, and the next sound tries again.
+        const std::lock_guard lock(state_->mutex);
+        state_->started = false;
+    }
+}
 
-            if (output == nullptr && !failure) {
-                try {
-                    output = state->makeOutput();
-                } catch (const runtime::RuntimeError& error) {
-                    failure = error;
-                }
-            }
-            if (name && output != nullptr) {
-                try {
-                    output->Play(*name);
-                } catch (const std::exception&) {
-                    // Out of memory in a decoder: that sound is silent, the next may play.
-                }
-            }
+void SoundThread::Run(std::shared_ptr<State> state) {
+    std::unique_ptr<SoundOutput> output;
+    std::optional<runtime::RuntimeError> failure;
+    bool failureReported = false;
+    bool unavailable = false;  // no output, and nothing to report
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        state->wake.wait(lock, [&] {
+            return state->stopping || state->prepareAsked || state->pending.has_value();
+        });
+        if (state->stopping) break;
+        state->prepareAsked = false;
+        const std::optional<std::string> name = std::exchange(state->pending, std::nullopt);
+        lock.unlock();
 
-            lock.lock();
-            if (name && failure && !failureReported && state->errorHandler) {
-                failureReported = true;
-                const SoundErrorHandler handler = state->errorHandler;
-                lock.unlock();
-                handler(*failure);
-                lock.lock();
+        if (output == nullptr && !failure && !unavailable) {
+            try {
+                output = state->makeOutput();
+            } catch (const runtime::RuntimeError& error) {
+                failure = error;
+            } catch (const std::exception&) {
+                unavailable = true;  // out of memory: silent, as a missing device is
             }
         }
-        lock.unlock();
-        output.reset();
-    }).detach();
+        if (name && output != nullptr) {
+            try {
+                output->Play(*name);
+            } catch (const std::exception&) {
+                // Out of memory in a decoder: that sound is silent, the next may play.
+            }
+        }
+
+        lock.lock();
+        if (name && failure && !failureReported && state->errorHandler) {
+            failureReported = true;
+            const SoundErrorHandler handler = state->errorHandler;
+            lock.unlock();
+            handler(*failure);
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    output.reset();
 }
 
 }  // namespace sound

@@ -45,6 +45,7 @@ public:
 private:
     struct State;
     void StartOnce();
+    static void Run(std::shared_ptr<State> state);
 
     std::shared_ptr<State> state_;
 };
