@@ -1,6 +1,9 @@
-// How long PlaySoundFile holds up its caller, and how soon the sound is heard.
-// The sound goes to SDL's disk driver, whose raw output file shows when the
-// first sample arrived; that delay includes the device's buffering. Costly
+// How long PlaySoundFile holds up its caller (the window's thread), and how
+// soon the sound is heard. The sound goes to SDL's disk driver, whose raw
+// output file shows when the first sample arrived; that delay includes the
+// device's buffering. With SDL_AUDIODRIVER set to another driver (for
+// example pulseaudio or pipewire with a server running) only the times of the
+// calls are measured. max_us is the longest single call. Costly
 // files: a 62 MB WAV at 8 kHz, 8-bit, mono (the shape of
 // `sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440`),
 // and the longest low-rate sound still decoded whole; peak_MiB is the
@@ -77,8 +80,12 @@ void WriteLowRate(const fs::path& file, std::uint32_t rate, std::uint32_t dataBy
     }
 }
 
-// Peak resident memory of this process so far, in MiB.
+bool OnDiskDriver() { return std::string(getenv("SDL_AUDIODRIVER")) == "disk"; }
+
+// Peak resident memory of this process so far, in MiB, once the sound thread
+// has had time to decode what it was handed.
 double PeakMiB() {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
@@ -97,7 +104,7 @@ public:
         WriteLowRate(folder_ / "chi.wav", 8000, 62'400'000);
         // Decoded to the device's 44.1 kHz 16-bit stereo: just under 512 KiB.
         WriteLowRate(folder_ / "limit.wav", 8000, 23'700);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 0);
         setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
         fs::current_path(folder_);
     }
@@ -133,6 +140,22 @@ void WaitForFrames(std::size_t frames) {
     while (TheSetup->Frames() < frames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// What the window does once it has been painted: start the sound thread,
+// which loads the sound stack and opens the device in the background.
+void BM_PrepareSound(benchmark::State& state) {
+    static bool prepared = false;
+    for (auto _ : state) {
+        if (prepared) {
+            state.SkipWithError("prepared once a process");
+            break;
+        }
+        sound::PrepareSound();
+        prepared = true;
+    }
+}
+BENCHMARK(BM_PrepareSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The first miss, at once, while the thread may still be opening the device.
 void BM_PlaySoundFileFirstCall(benchmark::State& state) {
     static bool played = false;
     for (auto _ : state) {
@@ -145,14 +168,25 @@ void BM_PlaySoundFileFirstCall(benchmark::State& state) {
         played = true;
     }
 }
-BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// A key a frame, as fast typing gives them, while the thread plays each.
 void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
-    sound::PlaySoundFile(SoundFile);
-    for (auto _ : state) sound::PlaySoundFile(SoundFile);
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        sound::PlaySoundFile(SoundFile);
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        longest = std::max(longest, took.count());
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        state.ResumeTiming();
+    }
+    state.counters["max_us"] = longest;
 }
-BENCHMARK(BM_PlaySoundFileLaterCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySoundFileLaterCalls)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The first call on a file is the one that decides how to play it.
 void BM_LowRate62MBFirstCall(benchmark::State& state) {
@@ -187,6 +221,12 @@ void BM_DecodedWholeAtTheLimit(benchmark::State& state) {
 BENCHMARK(BM_DecodedWholeAtTheLimit)->Unit(benchmark::kMicrosecond);
 
 void BM_DelayToFirstSample(benchmark::State& state) {
+    if (!OnDiskDriver()) {
+        state.SkipWithError("heard only through the disk driver");
+        for (auto _ : state) {
+        }
+        return;
+    }
     std::u16string SoundFile = u"tone.wav";
     std::u16string Missing = u"missing.wav";
     for (auto _ : state) {

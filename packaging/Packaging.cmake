@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, where dpkg-shlibdeps cannot see them: SDL2 and SDL2_mixer
-# at the first sound (without them the first key ends the program), and the
+# once the window is shown (without them the first sound ends the program), and the
 # substitute fonts. Qt's X11 platform plugin comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsdl2-2.0-0, libsdl2-mixer-2.0-0, fonts-ipafont-mincho, fonts-ipafont-gothic")

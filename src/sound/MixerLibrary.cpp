@@ -39,6 +39,7 @@ MixerLibrary::MixerLibrary(const char* sdlLibrary, const char* mixerLibrary) {
     Bind(sdl, sdlLibrary, "SDL_SetHint", SDL_SetHint);
     Bind(sdl, sdlLibrary, "SDL_InitSubSystem", SDL_InitSubSystem);
     Bind(sdl, sdlLibrary, "SDL_QuitSubSystem", SDL_QuitSubSystem);
+    Bind(sdl, sdlLibrary, "SDL_GetCurrentAudioDriver", SDL_GetCurrentAudioDriver);
     Bind(sdl, sdlLibrary, "SDL_RWFromConstMem", SDL_RWFromConstMem);
     Bind(sdl, sdlLibrary, "SDL_RWFromFP", SDL_RWFromFP);
 

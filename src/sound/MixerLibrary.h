@@ -23,6 +23,7 @@ public:
     using SetHintFn = SDL_bool (*)(const char* name, const char* value);
     using InitSubSystemFn = int (*)(Uint32 flags);
     using QuitSubSystemFn = void (*)(Uint32 flags);
+    using GetCurrentAudioDriverFn = const char* (*)();
     using RWFromConstMemFn = SDL_RWops* (*)(const void* memory, int size);
     using RWFromFPFn = SDL_RWops* (*)(FILE* file, SDL_bool autoclose);
     using OpenAudioDeviceFn = int (*)(int frequency, Uint16 format, int channels, int chunksize,
@@ -40,6 +41,7 @@ public:
     SetHintFn SDL_SetHint = nullptr;
     InitSubSystemFn SDL_InitSubSystem = nullptr;
     QuitSubSystemFn SDL_QuitSubSystem = nullptr;
+    GetCurrentAudioDriverFn SDL_GetCurrentAudioDriver = nullptr;
     RWFromConstMemFn SDL_RWFromConstMem = nullptr;
     RWFromFPFn SDL_RWFromFP = nullptr;
     OpenAudioDeviceFn Mix_OpenAudioDevice = nullptr;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <algorithm>
+#include <utility>
 
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
@@ -18,6 +19,7 @@
 #include "forms/WindowPlacement.h"
 #include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
+#include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
@@ -92,9 +94,19 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->columnCount());
 }
 
+// The sound thread cannot raise an error inside the window's event handling:
+// it posts the error, which the error boundary then reports as any handler's.
+void RaiseOnWindowThread(const runtime::RuntimeError& error) {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app, [error] { throw error; }, Qt::QueuedConnection);
+    }
+}
+
 }  // namespace
 
 Form1::Form1() {
+    sound::SetSoundErrorHandler(RaiseOnWindowThread);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
     // Pixmaps read straight from the resources: QIcon::addFile would first
@@ -185,6 +197,17 @@ bool Form1::event(QEvent* event) {
         }
     }
     return QMainWindow::event(event);
+}
+
+Form1::~Form1() { sound::SetSoundErrorHandler(nullptr); }
+
+// The sound stack loads and the device opens only once the window is on the
+// screen, in the background, so that the first miss finds the device open.
+void Form1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (std::exchange(soundPrepared_, true)) return;
+    QMetaObject::invokeMethod(
+        this, [] { sound::PrepareSound(); }, Qt::QueuedConnection);
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {

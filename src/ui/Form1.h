@@ -28,6 +28,7 @@ class Form1 : public QMainWindow, public matcher::MatcherOutput {
     Q_OBJECT
 public:
     Form1();
+    ~Form1() override;
 
     // Loads the list; raises the run-time error of the loader.
     void Form_Load();
@@ -44,6 +45,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Text1_KeyPress(std::int16_t& KeyAscii);
@@ -64,6 +66,7 @@ private:
     QMenu* Help0;     // the ﾍﾙﾌﾟ menu
     QAction* Help1;   // バージョン情報: the About box
 
+    bool soundPrepared_ = false;
     matcher::DigitMatcher matcher{*this};
 };
 

@@ -21,13 +21,14 @@ import time
 from x11session import grab_tool_path, stop_process, wait_until
 
 # A small openbox setup: one desktop, a theme the package ships, new windows
-# focused; everything else as openbox's defaults.
+# focused, Alt+F4 closes a window; everything else as openbox's defaults.
 OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
   <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout></theme>
   <desktops><number>1</number></desktops>
+  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
 </openbox_config>
 """
 

@@ -86,7 +86,8 @@ class WinAndSoundTest(PikarinCase):
         at_start = self.counter(x, window)
         x.type_text("6")
         self.wait_counter_changed(x, window, at_start, "the counter to move on")
-        self.assertEqual(audio.frames(), 0, "sound output before the first sound")
+        # The device opens once the window is shown, so the first miss finds it open.
+        self.assertTrue(audio.is_silent(), "a sound before the first miss")
 
         x.type_text("9")
         self.wait_counter(x, window, at_start, "the miss to start over")

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BlockingGuard.h"
 #include "Raised.h"
@@ -97,6 +101,15 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// The sound thread loads the library in the background: wait for it.
+bool SdlMappedSoon() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!SdlMapped() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return SdlMapped();
+}
+
 TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
     EXPECT_EXIT(
         {
@@ -105,7 +118,17 @@ TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
             sound::PrizeSound(u"一等");
             if (SdlMapped()) _exit(2);
             sound::PlaySoundFile(u"absent.wav");
-            _exit(SdlMapped() ? 0 : 3);
+            _exit(SdlMappedSoon() ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoundLoadingDeathTest, PreparingLoadsTheLibraryWithoutASound) {
+    EXPECT_EXIT(
+        {
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+            sound::PrepareSound();
+            _exit(SdlMappedSoon() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -113,13 +136,70 @@ TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
 TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
     EXPECT_EXIT(
         {
-            ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-            ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
+            DiskCapture capture;
+            WriteWav(capture.folder() / "chi.wav", Sawtooth(SampleRate / 4, 1000, 10, 90));
             sound::PlaySoundFile(u"chi.wav");
+            const Samples output = capture.WaitFor(
+                0, [](const Samples& out) { return !AllSilent(out, 0, out.size()); });
+            if (AllSilent(output, 0, output.size())) _exit(1);
             raise(SIGTERM);
             _exit(0);
         },
         testing::KilledBySignal(SIGTERM), "");
+}
+
+// A sound server that takes the connection and never answers, as a stopped
+// pipewire-pulse does: SDL waits about 30 s for it.
+class WedgedServer {
+public:
+    explicit WedgedServer(const std::filesystem::path& socketPath) {
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 8) != 0) {
+            _exit(10);
+        }
+    }
+    // Waits until a client has connected; the connection is kept and never answered.
+    void AcceptOne() { connections_.push_back(accept(listener_, nullptr, nullptr)); }
+    // Whether every connection is still held open by its client.
+    bool AllStillOpen() const {
+        for (int connection : connections_) {
+            // Whatever the client sent is read and dropped; its end reads as 0.
+            for (;;) {
+                char bytes[4096];
+                const ssize_t got = recv(connection, bytes, sizeof bytes, MSG_DONTWAIT);
+                if (got == 0) return false;
+                if (got < 0) break;
+            }
+        }
+        return true;
+    }
+
+private:
+    int listener_ = -1;
+    std::vector<int> connections_;
+};
+
+// Neither a sound nor the process's end waits for a device that never opens.
+TEST_F(SoundLoadingDeathTest, AWedgedServerHoldsNeitherTheCallerNorTheEnd) {
+    EXPECT_EXIT(
+        {
+            BlockingGuard guard;  // the server would hold a waiting caller 30 s
+            TempFolder folder;
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "pulseaudio");
+            ScopedEnvironment server("PULSE_SERVER", "unix:" + (folder.path() / "pulse").string());
+            ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
+            WedgedServer wedged(folder.path() / "pulse");
+            sound::PlaySoundFile(u"chi.wav");
+            wedged.AcceptOne();  // the sound thread is now waiting for the server
+            sound::PlaySoundFile(u"chi.wav");
+            if (!wedged.AllStillOpen()) _exit(1);  // the call waited until SDL gave up
+            std::exit(0);                          // static destruction and exit handlers included
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing) {
@@ -254,6 +334,26 @@ TEST_F(SoundOutputTest, PlayedFileReachesTheOutputWholeAndThenStops) {
     ASSERT_TRUE(at) << "the file's samples never appeared in the output";
     EXPECT_TRUE(AllSilent(output, 0, *at)) << "something played before the file";
     EXPECT_TRUE(AllSilent(output, *at + tone.size(), output.size())) << "it did not stop";
+}
+
+// A short sound in a file too large to be decoded whole is streamed, and a
+// stream plays once, as a decoded sound does.
+TEST_F(SoundOutputTest, StreamedSoundPlaysOnceAndStops) {
+    const Samples tone = Sawtooth(SampleRate / 4, -1000, -40, 150);
+    WriteWav(capture_->folder() / "streamed.wav", tone, 600 * 1024);
+
+    const std::size_t start = capture_->Frames();
+    Play(u"streamed.wav");
+    const std::size_t quiet = SampleRate;
+    const Samples output = capture_->WaitFor(start, [&](const Samples& out) {
+        const auto at = FindWhole(out, tone);
+        return at && out.size() >= *at + tone.size() + quiet;
+    });
+
+    const auto at = FindWhole(output, tone);
+    ASSERT_TRUE(at) << "the streamed sound was not heard whole";
+    ASSERT_GE(output.size(), *at + tone.size() + quiet);
+    EXPECT_TRUE(AllSilent(output, *at + tone.size(), output.size())) << "it played again";
 }
 
 // Sounds of up to about 3 s are decoded whole, longer ones streamed; a new

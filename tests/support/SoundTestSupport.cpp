@@ -24,10 +24,11 @@ Samples Sawtooth(std::size_t frames, int first, int step, int period) {
     return samples;
 }
 
-void WriteWav(const std::filesystem::path& file, const Samples& samples) {
+void WriteWav(const std::filesystem::path& file, const Samples& samples, std::uint32_t listBytes) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
+    const std::uint32_t list = listBytes ? 8 + listBytes + (listBytes & 1) : 0;
     std::string bytes = "RIFF";
-    PutLittleEndian(bytes, 36 + dataBytes, 4);
+    PutLittleEndian(bytes, 36 + list + dataBytes, 4);
     bytes += "WAVEfmt ";
     PutLittleEndian(bytes, 16, 4);
     PutLittleEndian(bytes, 1, 2);  // PCM
@@ -36,6 +37,11 @@ void WriteWav(const std::filesystem::path& file, const Samples& samples) {
     PutLittleEndian(bytes, SampleRate * 4, 4);
     PutLittleEndian(bytes, 4, 2);
     PutLittleEndian(bytes, 16, 2);
+    if (listBytes) {
+        bytes += "LIST";
+        PutLittleEndian(bytes, listBytes, 4);
+        bytes.append(listBytes + (listBytes & 1), 'x');
+    }
     bytes += "data";
     PutLittleEndian(bytes, dataBytes, 4);
     for (std::int16_t sample : samples) {

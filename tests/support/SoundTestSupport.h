@@ -28,7 +28,10 @@ using Samples = std::vector<std::int16_t>;
 // values, then again.
 Samples Sawtooth(std::size_t frames, int first, int step, int period);
 
-void WriteWav(const std::filesystem::path& file, const Samples& samples);
+// A WAV in the device's format; a part of listBytes (when not 0) before the
+// samples makes the file larger without making the sound longer.
+void WriteWav(const std::filesystem::path& file, const Samples& samples,
+              std::uint32_t listBytes = 0);
 
 // A PCM WAV of any rate, sample width and channel count holding a loud square
 // wave, dataBytes of samples, with an extra chunk of extraChunkBytes before
