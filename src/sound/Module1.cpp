@@ -31,6 +31,7 @@ void SetSoundErrorHandler(SoundErrorHandler handler) {
 void PlaySoundFile(const std::u16string& SoundFile) {
     TheSoundThread().Play(runtime::ToUtf8(SoundFile));
 }
+
 std::u16string PrizeSound(const std::u16string& PrizeName) {
     struct Row {
         std::u16string_view prize;
