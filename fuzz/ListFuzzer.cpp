@@ -45,7 +45,7 @@ std::string ErrorName(runtime::ErrorKind kind) {
         case runtime::ErrorKind::SubscriptOutOfRange:
             return "subscript";
         default:
-            return "error " + std::to_string(runtime::ErrorNumber(kind));
+            return "kind " + std::to_string(static_cast<int>(kind));
     }
 }
 
