@@ -47,6 +47,12 @@ const OptionRow CheckWindowOption{
 const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption, &CheckWindowOption};
 const QString FolderArgument = QStringLiteral("フォルダー");
 
+QStringList KnownOptionNames() {
+    QStringList names;
+    for (const OptionRow* row : Options) names += row->names;
+    return names;
+}
+
 QCommandLineOption ParserOption(const OptionRow& row) {
     return QCommandLineOption(row.names, row.description);
 }
@@ -162,8 +168,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
     if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Refuse;
-        const QString typed = UnknownOption(
-            arguments, help.names() + version.names() + check.names() + checkWindow.names());
+        const QString typed = UnknownOption(arguments, KnownOptionNames());
         result.output =
             Refusal(program, QStringLiteral("「%1」というオプションはありません。")
                                  .arg(typed.isEmpty() ? arguments.mid(1).join(u' ') : typed));
