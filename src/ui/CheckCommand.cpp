@@ -7,10 +7,11 @@
 
 #include "list/CheckReport.h"
 #include "list/ListLoader.h"
+#include "ui/ApplicationIdentity.h"
 #include "ui/CheckWindow.h"
 #include "ui/ErrorReport.h"
+#include "ui/ListFolder.h"
 #include "ui/QtTranslation.h"
-#include "ui/StartUp.h"
 
 namespace ui {
 namespace {
