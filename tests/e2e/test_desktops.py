@@ -2,7 +2,8 @@
 that answers late), where its windows stand with their frames, and in Wayland
 compositors (weston, mutter), the win dialog without a title bar. On each,
 Enter closes the dialog and the next card is typed without touching the
-mouse, on mutter even after a click on the main window."""
+mouse, on mutter even after a click on the main window, where the dialog
+stands beside the main window."""
 
 import unittest
 
@@ -200,29 +201,61 @@ def list_area(image):
             max(p[0] for p in grey), max(p[1] for p in grey))
 
 
+# The colour Qt fills a window and its own title bar with, on Wayland.
+WINDOW = (239, 239, 239)
+
+
+def window_area(image):
+    """The main window on a compositor's output, its title bar included,
+    (left, top, right, bottom), while it is the only window shown."""
+    found = [(px, py) for py in range(image.height)
+             for px, colour in enumerate(image.row(py)) if colour == WINDOW]
+    return (min(p[0] for p in found), min(p[1] for p in found),
+            max(p[0] for p in found), max(p[1] for p in found))
+
+
 class MutterTest(PikarinCase):
-    # A click on the main window while the dialog is open gives it the
-    # keyboard on Wayland, where no window manager hands the keys back to the
-    # dialog: Enter must reach the dialog all the same.
-    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
-        x = self.enterContext(XServer())
+    def start_and_win(self, height):
+        """Starts the program on mutter on a screen of that height and types a
+        win: mutter, the list's area, the main window's and the dialog's panel."""
+        x = self.enterContext(XServer(1024, height))
         mutter = self.enterContext(Mutter(x))
         self.enterContext(program(x, {"pikarin.dat": LIST}, env=mutter.client_env()))
         mutter.focus()
-        left, top, right, bottom = wait_until(lambda: list_area(mutter.grab()),
-                                              "the main window on mutter's output")
+        image, listed = wait_until(lambda: (image := mutter.grab()) and
+                                   (found := list_area(image)) and (image, found),
+                                   "the main window on mutter's output")
+        main = window_area(image)
         x.type_text("48")
-        wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+        panel = wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+        return x, mutter, listed, main, panel
 
-        mutter.click((left + right) // 2, (top + bottom) // 2)
-        x.key("Return")
-        wait_until(lambda: dialog_panel(mutter.grab()) is None,
-                   "Enter to close the dialog after the click")
+    # A click on the main window while the dialog is open gives it the
+    # keyboard on Wayland, where no window manager hands the keys back to the
+    # dialog: Enter, of either kind, must reach the dialog all the same. Where
+    # there is no room below the main window, the dialog stands at its right,
+    # the tops in line.
+    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
+        x, mutter, (left, top, right, bottom), main, panel = self.start_and_win(600)
+        self.assertGreater(panel[0], main[2], f"the dialog {panel} is not right of {main}")
+        self.assertLessEqual(abs(panel[1] - main[1]), 1, f"the dialog {panel} is not level with {main}")
 
-        x.type_text("48")
-        wait_until(lambda: dialog_panel(mutter.grab()), "a second win after the first")
+        for enter in ("Return",):
+            mutter.click((left + right) // 2, (top + bottom) // 2)
+            x.key(enter)
+            wait_until(lambda: dialog_panel(mutter.grab()) is None,
+                       f"{enter} to close the dialog after a click on the main window")
+            x.type_text("48")
+            wait_until(lambda: dialog_panel(mutter.grab()), "the next win")
         x.key("Return")
         wait_until(lambda: dialog_panel(mutter.grab()) is None, "Enter to close it again")
+
+    # Where there is room below the main window, the dialog stands there,
+    # the left edges in line.
+    def test_the_dialog_stands_below_the_main_window_where_there_is_room(self):
+        _, _, _, main, panel = self.start_and_win(768)
+        self.assertGreater(panel[1], main[3], f"the dialog {panel} is not below {main}")
+        self.assertLessEqual(abs(panel[0] - main[0]), 1, f"the dialog {panel} is not in line with {main}")
 
 
 if __name__ == "__main__":
