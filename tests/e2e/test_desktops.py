@@ -9,7 +9,7 @@ import unittest
 
 from desktops import WESTON_BACKGROUND, LateWindowManager, Mutter, Openbox, Weston
 from pikarin_case import TITLE, PikarinCase, program
-from x11session import XServer, wait_until
+from x11session import BellListener, XServer, wait_until
 
 # 4 then 8 wins 三等; 4 alone is the start of it.
 LIST = "当選番号\r\n三等 84\r\n一等 123456\r\n".encode()
@@ -98,7 +98,7 @@ class LateWindowManagerTest(PikarinCase):
         x = self.enterContext(XServer())
         # Late by three times a wait cut to 50 ms, and well inside the 500 ms the
         # program waits, so a busy machine still answers in time.
-        self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
+        wm = self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
         f_left, f_right, f_top, f_bottom = self.EXTENTS
@@ -114,6 +114,7 @@ class LateWindowManagerTest(PikarinCase):
                      width + f_left + f_right, height + f_top + f_bottom)
             return max(centre_offset(screen, frame)) <= 1
         wait_until(framed_and_centred, "the main window centred with its frame")
+        return x, wm, window
 
     # A busy window manager may take a while to answer the request; it is
     # waited for before the window is shown.
@@ -122,8 +123,24 @@ class LateWindowManagerTest(PikarinCase):
 
     # One that takes no request (KWin on XWayland) tells the frame once the
     # window is mapped: the window moves to the centre then.
+    # Only once: a frame that changes later (a new decoration, a maximised
+    # window) leaves the window where it is.
     def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
-        self.frame_is_centred("mapped")
+        x, wm, window = self.frame_is_centred("mapped")
+        bells = self.enterContext(BellListener(x))
+        before = len(wm.moves())
+        x.run("xprop", "-id", str(window), "-f", "_NET_FRAME_EXTENTS", "32c",
+              "-set", "_NET_FRAME_EXTENTS", "0,0,0,0")
+        # The program has seen the new frame once it has beeped for a key
+        # typed after it, and the window manager any move the program asked
+        # for then once it has made a move asked after the beep.
+        x.focus(window)
+        x.key("a")
+        wait_until(lambda: bells.bells() == 1, "the beep for a key typed after the new frame")
+        x.run("xdotool", "windowmove", str(window), "0", "0")
+        wait_until(lambda: (window, 0, 0) in wm.moves()[before:], "the move to the corner")
+        self.assertEqual(wm.moves()[before:], [(window, 0, 0)],
+                         "the window was moved for a frame told a second time")
 
 
 def dialog_panel(image):
@@ -240,7 +257,7 @@ class MutterTest(PikarinCase):
         self.assertGreater(panel[0], main[2], f"the dialog {panel} is not right of {main}")
         self.assertLessEqual(abs(panel[1] - main[1]), 1, f"the dialog {panel} is not level with {main}")
 
-        for enter in ("Return",):
+        for enter in ("Return", "KP_Enter"):
             mutter.click((left + right) // 2, (top + bottom) // 2)
             x.key(enter)
             wait_until(lambda: dialog_panel(mutter.grab()) is None,
