@@ -16,6 +16,7 @@
 #include "announce/WinAnnouncement.h"
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
+#include "forms/MenuItems.h"
 #include "forms/WindowPlacement.h"
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
@@ -162,6 +163,8 @@ Form1::Form1() : winAnnouncement_(std::make_unique<announce::WinAnnouncement>(th
     Help1 = Help0->addAction(QStringLiteral("バージョン情報(&A)..."));
     Help1->setObjectName(QStringLiteral("Help1"));
     connect(Help1, &QAction::triggered, this, &Form1::Help1_Click);
+    forms::KeepMenuItemsWhole(File0);
+    forms::KeepMenuItemsWhole(Help0);
 
     Text1->setAccessibleName(EntryBoxName(Label4->text()));
     Label1->setAccessibleName(QStringLiteral("当選番号一覧"));

@@ -4,7 +4,8 @@
  *   mapped  the window is mapped: it takes no request, as KWin on XWayland.
  * It maps and configures windows as they ask and draws no frame, so a window
  * stands exactly where its client put it. Prints "ready" once it manages the
- * screen.
+ * screen, then "configure WINDOW X Y" for each move it makes, in the order
+ * asked.
  *
  *     late_window_manager asked|mapped DELAY_MS LEFT RIGHT TOP BOTTOM */
 #include <poll.h>
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
                 if (mask & XCB_CONFIG_WINDOW_HEIGHT) values[n++] = asked->height;
                 if (mask & XCB_CONFIG_WINDOW_BORDER_WIDTH) values[n++] = asked->border_width;
                 xcb_configure_window(connection, asked->window, mask, values);
+                if (mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) {
+                    printf("configure %u %d %d\n", asked->window, asked->x, asked->y);
+                    fflush(stdout);
+                }
                 break;
             }
             default:

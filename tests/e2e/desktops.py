@@ -162,6 +162,11 @@ class LateWindowManager(_Started):
             raise
         return self
 
+    def moves(self):
+        """The moves it made so far, (window, x, y) each, in order."""
+        return [tuple(int(v) for v in line.split()[1:]) for line in self.log().splitlines()
+                if line.startswith("configure ")]
+
 
 class _Nested(_Started):
     """A Wayland compositor whose output is a window of an XServer, on a

@@ -2,13 +2,14 @@
 that answers late), where its windows stand with their frames, and in Wayland
 compositors (weston, mutter), the win dialog without a title bar. On each,
 Enter closes the dialog and the next card is typed without touching the
-mouse, on mutter even after a click on the main window."""
+mouse, on mutter even after a click on the main window, where the dialog
+stands beside the main window."""
 
 import unittest
 
 from desktops import WESTON_BACKGROUND, LateWindowManager, Mutter, Openbox, Weston
 from pikarin_case import TITLE, PikarinCase, program
-from x11session import XServer, wait_until
+from x11session import BellListener, XServer, wait_until
 
 # 4 then 8 wins 三等; 4 alone is the start of it.
 LIST = "当選番号\r\n三等 84\r\n一等 123456\r\n".encode()
@@ -97,7 +98,7 @@ class LateWindowManagerTest(PikarinCase):
         x = self.enterContext(XServer())
         # Late by three times a wait cut to 50 ms, and well inside the 500 ms the
         # program waits, so a busy machine still answers in time.
-        self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
+        wm = self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
         f_left, f_right, f_top, f_bottom = self.EXTENTS
@@ -113,6 +114,7 @@ class LateWindowManagerTest(PikarinCase):
                      width + f_left + f_right, height + f_top + f_bottom)
             return max(centre_offset(screen, frame)) <= 1
         wait_until(framed_and_centred, "the main window centred with its frame")
+        return x, wm, window
 
     # A busy window manager may take a while to answer the request; it is
     # waited for before the window is shown.
@@ -121,8 +123,24 @@ class LateWindowManagerTest(PikarinCase):
 
     # One that takes no request (KWin on XWayland) tells the frame once the
     # window is mapped: the window moves to the centre then.
+    # Only once: a frame that changes later (a new decoration, a maximised
+    # window) leaves the window where it is.
     def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
-        self.frame_is_centred("mapped")
+        x, wm, window = self.frame_is_centred("mapped")
+        bells = self.enterContext(BellListener(x))
+        before = len(wm.moves())
+        x.run("xprop", "-id", str(window), "-f", "_NET_FRAME_EXTENTS", "32c",
+              "-set", "_NET_FRAME_EXTENTS", "0,0,0,0")
+        # The program has seen the new frame once it has beeped for a key
+        # typed after it, and the window manager any move the program asked
+        # for then once it has made a move asked after the beep.
+        x.focus(window)
+        x.key("a")
+        wait_until(lambda: bells.bells() == 1, "the beep for a key typed after the new frame")
+        x.run("xdotool", "windowmove", str(window), "0", "0")
+        wait_until(lambda: (window, 0, 0) in wm.moves()[before:], "the move to the corner")
+        self.assertEqual(wm.moves()[before:], [(window, 0, 0)],
+                         "the window was moved for a frame told a second time")
 
 
 def dialog_panel(image):
@@ -200,29 +218,61 @@ def list_area(image):
             max(p[0] for p in grey), max(p[1] for p in grey))
 
 
+# The colour Qt fills a window and its own title bar with, on Wayland.
+WINDOW = (239, 239, 239)
+
+
+def window_area(image):
+    """The main window on a compositor's output, its title bar included,
+    (left, top, right, bottom), while it is the only window shown."""
+    found = [(px, py) for py in range(image.height)
+             for px, colour in enumerate(image.row(py)) if colour == WINDOW]
+    return (min(p[0] for p in found), min(p[1] for p in found),
+            max(p[0] for p in found), max(p[1] for p in found))
+
+
 class MutterTest(PikarinCase):
-    # A click on the main window while the dialog is open gives it the
-    # keyboard on Wayland, where no window manager hands the keys back to the
-    # dialog: Enter must reach the dialog all the same.
-    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
-        x = self.enterContext(XServer())
+    def start_and_win(self, height):
+        """Starts the program on mutter on a screen of that height and types a
+        win: mutter, the list's area, the main window's and the dialog's panel."""
+        x = self.enterContext(XServer(1024, height))
         mutter = self.enterContext(Mutter(x))
         self.enterContext(program(x, {"pikarin.dat": LIST}, env=mutter.client_env()))
         mutter.focus()
-        left, top, right, bottom = wait_until(lambda: list_area(mutter.grab()),
-                                              "the main window on mutter's output")
+        image, listed = wait_until(lambda: (image := mutter.grab()) and
+                                   (found := list_area(image)) and (image, found),
+                                   "the main window on mutter's output")
+        main = window_area(image)
         x.type_text("48")
-        wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+        panel = wait_until(lambda: dialog_panel(mutter.grab()), "the win dialog on mutter's output")
+        return x, mutter, listed, main, panel
 
-        mutter.click((left + right) // 2, (top + bottom) // 2)
-        x.key("Return")
-        wait_until(lambda: dialog_panel(mutter.grab()) is None,
-                   "Enter to close the dialog after the click")
+    # A click on the main window while the dialog is open gives it the
+    # keyboard on Wayland, where no window manager hands the keys back to the
+    # dialog: Enter, of either kind, must reach the dialog all the same. Where
+    # there is no room below the main window, the dialog stands at its right,
+    # the tops in line.
+    def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
+        x, mutter, (left, top, right, bottom), main, panel = self.start_and_win(600)
+        self.assertGreater(panel[0], main[2], f"the dialog {panel} is not right of {main}")
+        self.assertLessEqual(abs(panel[1] - main[1]), 1, f"the dialog {panel} is not level with {main}")
 
-        x.type_text("48")
-        wait_until(lambda: dialog_panel(mutter.grab()), "a second win after the first")
+        for enter in ("Return", "KP_Enter"):
+            mutter.click((left + right) // 2, (top + bottom) // 2)
+            x.key(enter)
+            wait_until(lambda: dialog_panel(mutter.grab()) is None,
+                       f"{enter} to close the dialog after a click on the main window")
+            x.type_text("48")
+            wait_until(lambda: dialog_panel(mutter.grab()), "the next win")
         x.key("Return")
         wait_until(lambda: dialog_panel(mutter.grab()) is None, "Enter to close it again")
+
+    # Where there is room below the main window, the dialog stands there,
+    # the left edges in line.
+    def test_the_dialog_stands_below_the_main_window_where_there_is_room(self):
+        _, _, _, main, panel = self.start_and_win(768)
+        self.assertGreater(panel[1], main[3], f"the dialog {panel} is not below {main}")
+        self.assertLessEqual(abs(panel[0] - main[0]), 1, f"the dialog {panel} is not in line with {main}")
 
 
 if __name__ == "__main__":

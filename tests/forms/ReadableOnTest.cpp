@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Ink{"dark_grey_on_grey", LightGrey, QColor(0x30, 0x30, 0x30),
                           QColor(0x30, 0x30, 0x30)},
                       // Mid grey on white is 3.9 to 1, too faint for text.
-                      Ink{"mid_grey_on_white", White, QColor(0x80, 0x80, 0x80), Black}),
+                      Ink{"mid_grey_on_white", White, QColor(0x80, 0x80, 0x80), Black},
+                      // Saturated theme colours: green is nearly as light as
+                      // white (1.4 to 1), blue dark enough (8.6 to 1).
+                      Ink{"green_on_white", White, QColor(0, 255, 0), Black},
+                      Ink{"blue_on_white", White, QColor(0, 0, 255), QColor(0, 0, 255)}),
     [](const ::testing::TestParamInfo<Ink>& info) { return info.param.name; });
 
 }  // namespace

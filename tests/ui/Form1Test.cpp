@@ -11,9 +11,11 @@
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "DarkTheme.h"
+#include "DrawnText.h"
 #include "Form1Harness.h"
 #include "InkBounds.h"
 #include "Raised.h"
@@ -48,6 +50,22 @@ protected:
         if (event->type() == QEvent::Show && qobject_cast<Form1*>(watched)) ++shown;
         return false;
     }
+};
+
+// The application's font, at a size of its own for as long as it lives.
+class ApplicationFontSize {
+public:
+    explicit ApplicationFontSize(int points) : font_(QApplication::font()) {
+        QFont sized = font_;
+        sized.setPointSize(points);
+        QApplication::setFont(sized);
+    }
+    ~ApplicationFontSize() { QApplication::setFont(font_); }
+    ApplicationFontSize(const ApplicationFontSize&) = delete;
+    ApplicationFontSize& operator=(const ApplicationFontSize&) = delete;
+
+private:
+    QFont font_;
 };
 
 class ThrowingObject : public QObject {
@@ -277,6 +295,40 @@ private slots:
             QCOMPARE(items.size(), 1);
             QCOMPARE(items[0]->text(), expected[i].second);
             QVERIFY(items[0]->shortcut().isEmpty());
+        }
+    }
+
+    // qt6ct gives 12 points, where Fusion cut the About item short.
+    void menuItemsShowWholeUnderADarkTheme_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("9 points") << 9 << false;
+        QTest::newRow("12 points") << 12 << false;
+        QTest::newRow("16 points") << 16 << false;
+        QTest::newRow("12 points, the font changed while running") << 12 << true;
+    }
+    void menuItemsShowWholeUnderADarkTheme() {
+        QFETCH(int, points);
+        QFETCH(bool, whileRunning);
+        DarkTheme dark;
+        std::optional<ApplicationFontSize> font;
+        if (!whileRunning) font.emplace(points);
+        QVERIFY(Start());
+        if (whileRunning) {
+            font.emplace(points);
+            QCoreApplication::processEvents();
+        }
+        const QStringList shown = {QStringLiteral("終了(E)"),
+                                   QStringLiteral("バージョン情報(A)...")};
+        const QList<QAction*> menus = form_->menuBar()->actions();
+        QCOMPARE(menus.size(), shown.size());
+        for (int i = 0; i < menus.size(); ++i) {
+            QMenu* menu = menus[i]->menu();
+            menu->popup(form_->mapToGlobal(QPoint()));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            const QString drawn = DrawnText(menu).text();
+            menu->hide();
+            QCOMPARE(drawn, shown[i]);
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "ClipboardGuard.h"
 #include "Form1Harness.h"
@@ -56,6 +57,27 @@ protected:
 
 private:
     QWidget* window_;
+};
+
+// Does something each time a window is activated, before the window itself
+// hears of it.
+class OnActivation : public QObject {
+public:
+    OnActivation(QWidget* window, std::function<void()> action)
+        : window_(window), action_(std::move(action)) {
+        window_->installEventFilter(this);
+    }
+    ~OnActivation() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) action_();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> action_;
 };
 
 }  // namespace
@@ -129,11 +151,18 @@ private slots:
     }
 
     // Where the compositor keeps the keyboard with the main window all the
-    // same, Enter there still reaches the dialog.
+    // same (mutter grants no hand-back after a click), Enter there still
+    // reaches the dialog: it is pressed the moment the main window is
+    // activated, before the hand-back can run.
     void enterInTheMainWindowClosesTheDialog() {
         ClipboardGuard clipboard;
-        const Seen seen =
-            Win("65", [&](QDialog*) { QTest::keyClick(form_->windowHandle(), Qt::Key_Return); });
+        OnActivation enter(form_.get(),
+                           [&] { QTest::keyClick(form_->windowHandle(), Qt::Key_Return); });
+        const Seen seen = Win("65", [&](QDialog* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog)) return;
+            form_->activateWindow();
+            QTRY_VERIFY(!dialog->isVisible());
+        });
         QVERIFY2(seen.dialog, "no dialog was shown");
         QVERIFY(!seen.dialog->isVisible());
         QCOMPARE(Text1()->text(), QString());

@@ -1,0 +1,60 @@
+#include "forms/MenuItems.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+namespace {
+
+// The text as shown: each & that marks a mnemonic dropped, && shown as &.
+QString WithoutMarks(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+class MnemonicRoom : public QObject {
+public:
+    explicit MnemonicRoom(QMenu* menu) : QObject(menu), menu_(menu) {
+        menu->installEventFilter(this);
+        Widen();
+    }
+
+protected:
+    // Seen before the menu's own handler, which then lays its items out
+    // afresh for the new font or style: the width is measured again after it.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            menu_->setMinimumWidth(0);
+            QMetaObject::invokeMethod(this, &MnemonicRoom::Widen, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Widen() {
+        qreal room = 0;
+        for (const QAction* action : menu_->actions()) {
+            const QFontMetricsF metrics(action->font().resolve(menu_->font()));
+            const QString text = action->text();
+            room = std::max(room, metrics.horizontalAdvance(text) -
+                                      metrics.horizontalAdvance(WithoutMarks(text)));
+        }
+        menu_->setMinimumWidth(menu_->sizeHint().width() + static_cast<int>(std::ceil(room)));
+    }
+
+    QMenu* menu_;
+};
+
+}  // namespace
+
+void KeepMenuItemsWhole(QMenu* menu) { new MnemonicRoom(menu); }
+
+}  // namespace forms

@@ -1,0 +1,15 @@
+// Menu items that show their whole text under any style.
+#pragma once
+
+class QMenu;
+
+namespace forms {
+
+// Qt sizes a menu for its items' texts without the & that marks a mnemonic,
+// but Fusion (and qt6ct's styles, built on it) elides a text measured with
+// the &: at 12 points 「バージョン情報(&A)...」 showed as 「バージョン情…A)...」.
+// Widens menu by that much, now and whenever its font or style changes.
+// Call once its actions are in.
+void KeepMenuItemsWhole(QMenu* menu);
+
+}  // namespace forms
