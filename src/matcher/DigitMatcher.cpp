@@ -51,7 +51,7 @@ void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
 }
 
 void DigitMatcher::Miss() {
-    output_.PlaySoundFile(u"chi.wav");
+    output_.PlaySoundFile(std::u16string(MissSound));
     Reset();
 }
 

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
 #include "runtime/Strings.h"
+#include "sound/Module1.h"
 #include "ui/CheckWindow.h"
 #include "ui/ErrorReport.h"
 #include "ui/QtTranslation.h"
@@ -26,16 +28,18 @@ void Write(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
-std::string EncodingName(runtime::TextEncoding encoding) {
-    return encoding == runtime::TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS（CP932）";
-}
+using list::EncodingName;
 
 const std::string NeverWins = "  当たりになりません: ";
+// A mistake that the window announces all the same, not as meant.
+const std::string Mistake = "  誤り: ";
 
 std::string EntryLines(const list::WinningList& list, const list::ListVerdict& verdicts,
                        std::size_t i) {
     const list::RecordVerdict& verdict = verdicts.entries[i];
-    if (verdict.reason != list::NeverWinReason::None) return NeverWins + verdict.explanation + "\n";
+    if (verdict.reason != list::NeverWinReason::None) {
+        return (verdict.WinsWrongly() ? Mistake : NeverWins) + verdict.explanation + "\n";
+    }
     if (verdict.hiddenBy) {
         const std::size_t winner = *verdict.hiddenBy;
         const list::RecordVerdict& winning = verdicts.entries[winner];
@@ -63,7 +67,15 @@ struct Check {
 Check CheckTheList(const QString& folder) {
     try {
         EnterListFolder(folder);
-        const CheckReport report = DescribeList(list::LoadWinningList());
+        const list::WinningList list = list::LoadWinningList(list::EntriesRead::ForTheCheck);
+        // Sounds are looked for beside the list, by the player's own names.
+        const std::filesystem::path listFolder = std::filesystem::path(list.File).parent_path();
+        const list::SoundFiles sounds{sound::PrizeSound, [&](const std::u16string& file) {
+                                          std::error_code error;
+                                          return std::filesystem::is_regular_file(
+                                              listFolder / ToUtf8(file), error);
+                                      }};
+        const CheckReport report = DescribeList(list, sounds);
         return {report.text, "", report.problemsFirst, report.status};
     } catch (const std::exception& error) {
         const std::string text = ReportText(error).toStdString();
@@ -73,8 +85,8 @@ Check CheckTheList(const QString& folder) {
 
 }  // namespace
 
-CheckReport DescribeList(const list::WinningList& list) {
-    const list::ListVerdict verdicts = list::JudgeList(list.Title, list.Entries);
+CheckReport DescribeList(const list::WinningList& list, const list::SoundFiles& sounds) {
+    const list::ListVerdict verdicts = list::JudgeList(list);
 
     // One block of lines for each record, the title first.
     std::vector<std::string> records;
@@ -87,10 +99,13 @@ CheckReport DescribeList(const list::WinningList& list) {
         losers += (losers.empty() ? "" : "、") + std::to_string(record + 1) + " 番目";
     };
     const list::RecordVerdict& title = verdicts.title;
+    const bool titleNeverWins = title.reason == list::NeverWinReason::QuoteLeftOpen ||
+                                title.reason == list::NeverWinReason::TitleLooksLikeAnEntry;
     add(0,
         RecordName(0) + ": " + Quoted(list.Title) + "\n" +
-            (title.reason == list::NeverWinReason::None ? ""
-                                                        : NeverWins + title.explanation + "\n"),
+            (title.reason == list::NeverWinReason::None
+                 ? ""
+                 : (titleNeverWins ? NeverWins : Mistake) + title.explanation + "\n"),
         title.reason != list::NeverWinReason::None);
     for (std::size_t i = 0; i < list.Entries.size(); ++i) {
         add(i + 1,
@@ -99,11 +114,23 @@ CheckReport DescribeList(const list::WinningList& list) {
             !verdicts.entries[i].Wins());
     }
 
+    // Whether every mistake is a record that never wins, or some win, but not as meant.
+    bool allNeverWin = title.reason == list::NeverWinReason::None || titleNeverWins;
+    for (const list::RecordVerdict& entry : verdicts.entries) {
+        allNeverWin = allNeverWin && !entry.WinsWrongly();
+    }
+
     CheckReport report;
     std::string conclusion;
     const std::size_t entries = list.Entries.size();
+    const std::string textProblem =
+        verdicts.textProblem.empty() ? "" : "文字コード: " + verdicts.textProblem + "\n";
     if (!problems.empty()) {
-        conclusion = "当たりにならない当選番号があります（" + losers + "の記録）。\n";
+        conclusion = (allNeverWin ? "当たりにならない当選番号があります（"
+                                  : "正しく当たらない当選番号があります（") +
+                     losers + "の記録）。\n";
+    } else if (!textProblem.empty()) {
+        conclusion = "ファイルの文字コードに誤りがあります。\n";
     } else if (entries == 0) {
         conclusion =
             "当選番号が 1 件もないので、どの番号も当たりになりません。2 行目からは 1 行に "
@@ -113,15 +140,20 @@ CheckReport DescribeList(const list::WinningList& list) {
     } else {
         conclusion = "当選番号は " + std::to_string(entries) + " 件で、どれも当たりになります。\n";
     }
-    report.status = problems.empty() && entries > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    report.status =
+        problems.empty() && textProblem.empty() && entries > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    std::string whole =
-        "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) + "\n";
+    std::string notes;
+    for (const std::string& note : list::MissingSounds(verdicts, sounds)) notes += note + "\n";
+
+    std::string whole = "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) +
+                        "\n" + (textProblem.empty() ? "" : Mistake + verdicts.textProblem + "\n");
     for (const std::string& lines : records) whole += lines;
-    report.text = whole + conclusion;
-    report.problemsFirst = conclusion + "\n";
+    report.text = whole + notes + conclusion;
+    report.problemsFirst = conclusion + "\n" + textProblem;
     for (const std::size_t record : problems) report.problemsFirst += records[record];
-    if (!problems.empty()) report.problemsFirst += "\n";
+    report.problemsFirst += notes;
+    if (!problems.empty() || !textProblem.empty() || !notes.empty()) report.problemsFirst += "\n";
     report.problemsFirst += whole;
     return report;
 }

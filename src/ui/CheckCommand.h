@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "list/ListCheck.h"
 #include "list/ListLoader.h"
 
 namespace ui {
@@ -19,11 +20,13 @@ struct CheckReport {
     // As the window shows it: the conclusion and the records with a problem
     // first, then the whole report.
     std::string problemsFirst;
-    // 0 when there is an entry and every entry can win, else 1.
+    // 0 when there is an entry and every entry can win as written, else 1.
+    // The notes of missing sounds do not count.
     int status = 0;
 };
 
-CheckReport DescribeList(const list::WinningList& list);
+// Without sounds, no sound is looked for.
+CheckReport DescribeList(const list::WinningList& list, const list::SoundFiles& sounds = {});
 
 enum class CheckShown { OnTheTerminal, InAWindowToo };
 

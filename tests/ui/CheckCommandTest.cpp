@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"QuoteLeftOpenShowsTheLineEndsInWords",
                    {"三等 73\r\n三等 84"},
                    1,
-                   {"「三等 73［改行］三等 84」\n  当たりになりません: 先頭の「\"」が"}},
+                   {"「三等 73［改行］三等 84」\n  誤り: 先頭の「\"」が"}},
         ReportCase{"TitleForgotten",
                    {"二等 5037"},
                    1,
