@@ -74,7 +74,7 @@ RecordVerdict JudgeTitle(std::u16string_view title);
 
 struct ListVerdict {
     RecordVerdict title;
-    // In list order, hiddenBy included. An entry past MostEntries has no
+    // In list order, hiddenBy included. An entry past matcher::MostEntries has no
     // digits: the window refuses the whole list.
     std::vector<RecordVerdict> entries;
     // What is wrong with the file's text as a whole, in Japanese (UTF-8):

@@ -15,21 +15,19 @@ namespace list {
 
 inline constexpr const char* ListFileName = "pikarin.dat";
 
-// A list holds at most this many entries.
-inline constexpr std::size_t MostEntries = 12;
-
 struct WinningList {
     // Where the list was read from, and in which encoding.
     std::string File;
     runtime::TextEncoding Encoding = runtime::TextEncoding::Utf8;
     std::u16string Title;
-    // In file order, at most MostEntries, unless loaded for the check.
+    // In file order, at most matcher::MostEntries (matcher/Entry.h), unless
+    // loaded for the check.
     std::vector<std::u16string> Entries;
     // Read as CP932, though the file is mostly UTF-8 (runtime::MostlyUtf8).
     bool MostlyUtf8 = false;
 };
 
-// The window refuses a list of more entries than MostEntries; the check
+// The window refuses a list of more entries than matcher::MostEntries; the check
 // reads on, to name every entry past the last, up to a bound that keeps a
 // huge file harmless.
 enum class EntriesRead { AtMostMostEntries, ForTheCheck };
@@ -43,8 +41,9 @@ std::string RecordName(std::size_t entryNumber);
 std::u16string ListText(const WinningList& list);
 
 // Raises the run-time error for a missing, unreadable, special or empty file,
-// for a thirteenth entry (for the check: past MostEntriesTheCheckReads) and
-// for a title or entry longer than 255 characters.
+// for an entry past matcher::MostEntries (for the check: past
+// MostEntriesTheCheckReads) and for a title or entry longer than
+// matcher::LongestRecord characters.
 WinningList LoadWinningList(EntriesRead read = EntriesRead::AtMostMostEntries);
 
 }  // namespace list
