@@ -225,7 +225,7 @@ std::string Written(const Reading& r, std::u16string_view digits) {
     while (!name.empty() && (LooksBlank(name.back()) || IsComma(name.back()))) {
         name.remove_suffix(1);
     }
-    return Quoted((name.empty() ? u"賞の名前" : std::u16string(name)) + u" " + HalfWidth(digits));
+    return Quoted(matcher::MakeEntry(name.empty() ? u"賞の名前" : name, HalfWidth(digits)));
 }
 
 bool SeveralNumbersShown(const Reading& r) {
