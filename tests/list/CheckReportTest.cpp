@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Utf8.h"
+#include "list/CheckReport.h"
 #include "list/ListCheck.h"
 #include "runtime/Strings.h"
-#include "ui/CheckCommand.h"
 
 using list::WinningList;
 
@@ -35,7 +35,7 @@ class Report : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(Report, NamesEveryRecordWithWhatItDoes) {
     const ReportCase& row = GetParam();
-    const ui::CheckReport report = ui::DescribeList(List(row.title, row.entries));
+    const list::CheckReport report = list::DescribeList(List(row.title, row.entries));
     EXPECT_EQ(report.status, row.status) << report.text;
     EXPECT_TRUE(report.text.starts_with(
         Header + "1 番目の記録（題名）: " + list::Quoted(FromUtf8(row.title)) + "\n"))
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST(Report, TellsNoMissingEntriesWhenTheTitleSwallowedThem) {
-    const ui::CheckReport report = ui::DescribeList(List("令和8年\r\n三等 84", {}));
+    const list::CheckReport report = list::DescribeList(List("令和8年\r\n三等 84", {}));
     EXPECT_EQ(report.text.find("1 件もない"), std::string::npos) << report.text;
 }
 
@@ -133,7 +133,7 @@ TEST(Report, TellsNoMissingEntriesWhenTheTitleSwallowedThem) {
 TEST(Report, AFileMostlyInUtf8ReadAsCp932IsAMistake) {
     WinningList list = List("莉､蜥鯉ｼ", {"荳遲 455756"});
     list.MostlyUtf8 = true;
-    const ui::CheckReport report = ui::DescribeList(list);
+    const list::CheckReport report = list::DescribeList(list);
     EXPECT_EQ(report.status, 1);
     EXPECT_TRUE(report.text.starts_with(Header + "  誤り: このファイルはほとんど UTF-8"))
         << report.text;
@@ -148,7 +148,7 @@ TEST(Report, AMissingSoundIsANoteOnly) {
     const list::SoundFiles sounds{
         [](const std::u16string&) { return u"ichitou.wav"; },
         [](const std::u16string& file) { return file != u"ichitou.wav"; }};
-    const ui::CheckReport report = ui::DescribeList(List("令和8年", {"一等 455756"}), sounds);
+    const list::CheckReport report = list::DescribeList(List("令和8年", {"一等 455756"}), sounds);
     EXPECT_EQ(report.status, 0) << report.text;
     const std::string note =
         "注意: 「ichitou.wav」がこのフォルダーにないので、「一等」の当たりは音が鳴りません。\n";
@@ -160,15 +160,15 @@ TEST(Report, AMissingSoundIsANoteOnly) {
 }
 
 TEST(Report, NamesUtf8) {
-    const ui::CheckReport report =
-        ui::DescribeList({"/l/pikarin.dat", TextEncoding::Utf8, u"", {}});
+    const list::CheckReport report =
+        list::DescribeList({"/l/pikarin.dat", TextEncoding::Utf8, u"", {}});
     EXPECT_NE(report.text.find("文字コード: UTF-8\n"), std::string::npos) << report.text;
 }
 
 // The window puts the conclusion and the records to mend before the whole report.
 TEST(Report, ProblemsFirstForTheWindow) {
-    const ui::CheckReport failing =
-        ui::DescribeList(List("令和8年", {"一等 455756", "三等　84", "三等 8-4"}));
+    const list::CheckReport failing =
+        list::DescribeList(List("令和8年", {"一等 455756", "三等　84", "三等 8-4"}));
     const std::string entry2 = "3 番目の記録（2 件目の当選番号）: 「三等　84」\n";
     const std::string entry3 = "4 番目の記録（3 件目の当選番号）: 「三等 8-4」\n";
     const std::string& shown = failing.problemsFirst;
@@ -181,7 +181,7 @@ TEST(Report, ProblemsFirstForTheWindow) {
     const std::string& text = failing.text;
     EXPECT_TRUE(shown.ends_with("\n\n" + text.substr(0, text.rfind("当たりにならない")))) << shown;
 
-    const ui::CheckReport clean = ui::DescribeList(List("令和8年", {"一等 455756"}));
+    const list::CheckReport clean = list::DescribeList(List("令和8年", {"一等 455756"}));
     EXPECT_EQ(clean.problemsFirst, "当選番号は 1 件で、当たりになります。\n\n" + Header +
                                        "1 番目の記録（題名）: 「令和8年」\n"
                                        "2 番目の記録（1 件目の当選番号）: 「一等 455756」\n"
