@@ -12,11 +12,11 @@ namespace ui {
 namespace {
 
 // Screen readers name the application by Qt's application name, which is
-// also the program's file name; they should say ピカリン.
+// also the program's file name; they should say the display name.
 class NamedApplication : public QAccessibleApplication {
 public:
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return QGuiApplication::applicationDisplayName();
+        if (t == QAccessible::Name) return DisplayName();
         return QAccessibleApplication::text(t);
     }
 };
@@ -28,10 +28,11 @@ QAccessibleInterface* AccessibleApplication(const QString&, QObject* object) {
 
 }  // namespace
 
+QString DisplayName() { return QStringLiteral("ピカリン"); }
+
 void SetApplicationIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("pikarin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PIKARIN_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("ピカリン"));
     QGuiApplication::setDesktopFileName(QStringLiteral(PIKARIN_APP_ID));
     static std::once_flag accessible;
     std::call_once(accessible, [] { QAccessible::installFactory(AccessibleApplication); });

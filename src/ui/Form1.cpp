@@ -17,7 +17,6 @@
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
 #include "forms/WindowPlacement.h"
-#include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
@@ -31,6 +30,7 @@ namespace {
 
 using forms::GothicFont;
 using forms::MinchoFont;
+using forms::TwipsToPixels;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -105,7 +105,7 @@ void RaiseOnWindowThread(const runtime::RuntimeError& error) {
 
 }  // namespace
 
-Form1::Form1() {
+Form1::Form1() : winAnnouncement_(std::make_unique<announce::WinAnnouncement>(this)) {
     sound::SetSoundErrorHandler(RaiseOnWindowThread);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
@@ -259,7 +259,7 @@ void Form1::Output::PlaySoundFile(const std::u16string& SoundFile) {
 }
 
 void Form1::Output::AnnounceWin(const std::u16string& PrizeName) {
-    announce::AnnounceWin(PrizeName, &form_);
+    form_.winAnnouncement_->AnnounceWin(PrizeName);
 }
 
 // The matcher leaves KeyAscii at 0; the box never takes a character itself,
@@ -272,7 +272,6 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    forms::KeepExactTitle(&box);
     MakeRoomForTitle(box);
     box.exec();
 }

@@ -16,6 +16,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
+namespace announce {
+class WinAnnouncement;
+}
+
 namespace forms {
 class FormLabel;
 }
@@ -81,6 +85,7 @@ private:
     QAction* Help1;   // バージョン情報: the About box
 
     bool firstPaintDone_ = false;
+    std::unique_ptr<announce::WinAnnouncement> winAnnouncement_;
     Output output_{*this};
     matcher::DigitMatcher digitMatcher_{output_};
 };
