@@ -208,6 +208,7 @@ void Form1::paintEvent(QPaintEvent* event) {
     if (std::exchange(soundPrepared_, true)) return;
     QMetaObject::invokeMethod(
         this, [] { sound::PrepareSound(); }, Qt::QueuedConnection);
+    emit firstPainted();
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {

@@ -43,6 +43,10 @@ public:
     void PlaySoundFile(const std::u16string& SoundFile) override;
     void AnnounceWin(const std::u16string& PrizeName) override;
 
+signals:
+    // Once, after the window's first paint: for what may wait until it is on the screen.
+    void firstPainted();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

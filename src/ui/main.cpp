@@ -4,6 +4,7 @@
 #include "ui/CheckCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
+#include "ui/ListNotice.h"
 #include "ui/QtTranslation.h"
 #include "ui/StartUp.h"
 
@@ -42,6 +43,10 @@ int main(int argc, char* argv[]) {
     ui::RunGuarded([&] {
         ui::EnterListFolder(commandLine.folder);
         const auto form = ui::StartForm1();
+        // Queued: the notice starts after the paint, not inside it.
+        ui::ListNotice notice;
+        QObject::connect(form.get(), &ui::Form1::firstPainted, &notice, &ui::ListNotice::Start,
+                         Qt::QueuedConnection);
         status = app.exec();
     });
     return status;
