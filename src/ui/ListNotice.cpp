@@ -16,6 +16,7 @@
 
 #include "list/ListCheck.h"
 #include "runtime/RuntimeError.h"
+#include "ui/Form1.h"
 #include "ui/Version.h"
 
 namespace ui {
@@ -121,6 +122,10 @@ void RunOnAThreadOfItsOwn(std::function<void()> task) { std::thread(std::move(ta
 
 ListNotice::ListNotice(Announcer announce, Background background)
     : announce_(std::move(announce)), background_(std::move(background)) {}
+
+void ListNotice::StartAfterFirstPaint(const Form1& form) {
+    connect(&form, &Form1::firstPainted, this, &ListNotice::Start, Qt::QueuedConnection);
+}
 
 void ListNotice::Start() {
     if (std::exchange(started_, true)) return;

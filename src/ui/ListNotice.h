@@ -15,6 +15,8 @@
 
 namespace ui {
 
+class Form1;
+
 // How many records of the list the matcher never announces: the title when it
 // is not a title (a quote left open, an entry in its place), and every entry
 // that cannot win.
@@ -49,9 +51,11 @@ public:
     explicit ListNotice(Announcer announce = AnnounceOnTheDesktop,
                         Background background = RunOnAThreadOfItsOwn);
 
+    // Starts once the form has been painted, after the paint has ended.
+    void StartAfterFirstPaint(const Form1& form);
+
     // Reads the list in the working folder again, judges it and tells, all in
-    // the background; only the first call does anything. Connected to the
-    // main window's first paint.
+    // the background; only the first call does anything.
     void Start();
 
 private:

@@ -43,10 +43,8 @@ int main(int argc, char* argv[]) {
     ui::RunGuarded([&] {
         ui::EnterListFolder(commandLine.folder);
         const auto form = ui::StartForm1();
-        // Queued: the notice starts after the paint, not inside it.
         ui::ListNotice notice;
-        QObject::connect(form.get(), &ui::Form1::firstPainted, &notice, &ui::ListNotice::Start,
-                         Qt::QueuedConnection);
+        notice.StartAfterFirstPaint(*form);
         status = app.exec();
     });
     return status;
