@@ -170,7 +170,11 @@ class WedgingProxy:
     """A socket that passes every connection on to the bus, until a client
     first names the notification service on it: from then on that connection
     passes nothing either way and never closes, as if the bus had stopped
-    answering. Later connections (SDL's, for one) pass on as before."""
+    answering. Later connections (SDL's, for one) pass on as before.
+
+    A bus that never answers from the start is no case here: Qt's accessibility
+    bridge connects to it on the window's thread before the first paint, and
+    the window never shows."""
 
     MARK = NOTIFICATIONS.encode()
 
