@@ -29,16 +29,16 @@ TEST_P(Count, IsTheRecordsTheCheckSaysNeverWin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, Count,
-    testing::Values(
-        CountCase{"EveryEntryWins", "令和8年", {"一等 455756", "三等 84"}, 0},
-        CountCase{"NoEntries", "令和8年", {}, 0},
-        CountCase{"OneBlankFullWidth", "令和8年", {"一等 455756", "三等　84"}, 1},
-        CountCase{"EveryEntryNeverWins", "令和8年", {"三等 ８４", "", "一等 3180621"}, 3},
-        // Found by the matcher's order, not by the entry's text.
-        CountCase{"EntryBehindAnother", "令和8年", {"一等 123484", "三等 84"}, 1},
-        // The title is a record too: a forgotten title line takes the first entry.
-        CountCase{"TitleLooksLikeAnEntry", "一等 455756", {"三等 84"}, 1},
-        CountCase{"TitleAndEntries", "一等 455756", {"三等84", "三等 84"}, 2}),
+    testing::Values(CountCase{"EveryEntryWins", "令和8年", {"一等 455756", "三等 84"}, 0},
+                    CountCase{"NoEntries", "令和8年", {}, 0},
+                    CountCase{"OneBlankFullWidth", "令和8年", {"一等 455756", "三等　84"}, 1},
+                    CountCase{
+                        "EveryEntryNeverWins", "令和8年", {"三等 ８４", "", "一等 3180621"}, 3},
+                    // Found by the matcher's order, not by the entry's text.
+                    CountCase{"EntryBehindAnother", "令和8年", {"一等 123484", "三等 84"}, 1},
+                    // The title is a record too: a forgotten title line takes the first entry.
+                    CountCase{"TitleLooksLikeAnEntry", "一等 455756", {"三等 84"}, 1},
+                    CountCase{"TitleAndEntries", "一等 455756", {"三等84", "三等 84"}, 2}),
     [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
 
 TEST(Text, SaysHowManyAndWhereToLook) {
