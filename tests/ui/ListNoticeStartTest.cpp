@@ -19,17 +19,35 @@ struct Announced {
     QString folder;
 };
 
-// Keeps the tasks handed to the background instead of running them.
+// Whether a widget has had a paint event delivered.
+class PaintSeen : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// Keeps the tasks handed to the background instead of running them, and
+// whether the window had been painted when each was handed over.
 struct Recorder {
     std::vector<std::function<void()>> tasks;
+    std::vector<bool> paintedBefore;
     std::vector<Announced> announced;
+    PaintSeen paint;
 
     ui::ListNotice MakeNotice() {
         return ui::ListNotice(
             [this](std::size_t neverWin, const QString& folder) {
                 announced.push_back({neverWin, folder});
             },
-            [this](std::function<void()> task) { tasks.push_back(std::move(task)); });
+            [this](std::function<void()> task) {
+                tasks.push_back(std::move(task));
+                paintedBefore.push_back(paint.painted);
+            });
     }
 };
 
@@ -44,13 +62,13 @@ private slots:
         folder.Write("pikarin.dat", "当選番号\r\n一等 455756\r\n三等　84\r\n三等 ８４\r\n");
         Recorder recorder;
         const std::unique_ptr<ui::Form1> form = ui::StartForm1();
+        form->installEventFilter(&recorder.paint);
         auto notice = recorder.MakeNotice();
         notice.StartAfterFirstPaint(*form);
-        QCoreApplication::processEvents();
-        QVERIFY2(recorder.tasks.empty(), "started before the window was painted");
 
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.tasks.size(), std::size_t{1}, 10000);
+        QVERIFY2(recorder.paintedBefore.front(), "started before the window was painted");
         form->repaint();
         notice.Start();
         QCoreApplication::processEvents();
