@@ -69,7 +69,6 @@ class SessionBus:
     def __init__(self):
         self.folder = None
         self._processes = []
-        self._monitor = None
         self._lines = []
         self._lock = threading.Lock()
 
@@ -83,8 +82,8 @@ class SessionBus:
         try:
             self._start("dbus-daemon", "--nofork", "--config-file=" + config)
             wait_until(lambda: os.path.exists(self.socket), "the session bus")
-            self._monitor = self._start("dbus-monitor", stdout=subprocess.PIPE)
-            threading.Thread(target=self._read, args=(self._monitor.stdout,), daemon=True).start()
+            monitor = self._start("dbus-monitor", stdout=subprocess.PIPE)
+            threading.Thread(target=self._read, args=(monitor.stdout,), daemon=True).start()
             # It gives up its own name once it has become a monitor.
             wait_until(lambda: any(m.member == "NameLost" for m in self.messages()),
                        "dbus-monitor to watch the bus")
@@ -240,11 +239,6 @@ class WedgingProxy:
 
 
 class NotificationTest(PikarinCase):
-    def start_on_bus(self, files, bus_env):
-        x = self.enterContext(XServer())
-        app = self.enterContext(program(x, files, bus_env))
-        return x, app, self.main_window(x, app)
-
     def exit_by_the_menu(self, x, window, app):
         x.focus(window)
         x.key("alt+f", "e")
@@ -276,8 +270,7 @@ class NotificationTest(PikarinCase):
         self.assertIn(os.path.realpath(app.folder).encode(), arguments)
         x.focus(check)
         x.key("Return")
-        wait_until(lambda: not os.path.exists(f"/proc/{check_pid}/cmdline")
-                   or not x.find_windows(CHECK_WINDOW), "the check window to close")
+        x.wait_window_gone(check)
 
         self.exit_by_the_menu(x, window, app)
         bus.wait_all_gone(since, "the program to leave the bus")
