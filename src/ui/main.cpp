@@ -7,6 +7,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 #include "ui/ListFolder.h"
+#include "ui/ListNotice.h"
 #include "ui/QtTranslation.h"
 
 namespace {
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
     ui::RunGuarded([&] {
         ui::EnterListFolder(commandLine.folder);
         const auto form = ui::StartForm1();
+        ui::ListNotice notice;
+        notice.StartAfterFirstPaint(*form);
         status = app.exec();
     });
     return status;
