@@ -133,9 +133,9 @@ class LateWindowManagerTest(PikarinCase):
         self.frame_is_centred("asked", delay_ms=1000)
 
     # One that takes no request (KWin on XWayland) tells the frame once the
-    # window is mapped: the window moves to the centre then.
-    # Only once: a frame that changes later (a new decoration, a maximised
-    # window) leaves the window where it is.
+    # window is mapped: the window moves to the centre then, and only then: a
+    # frame told again later (a new decoration, a maximised window) leaves
+    # the window where it is.
     def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
         x, wm, window = self.frame_is_centred("mapped")
         bells = self.enterContext(BellListener(x))
