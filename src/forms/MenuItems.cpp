@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -20,26 +21,29 @@ QString WithoutMarks(const QString& text) {
     return shown;
 }
 
+// Measured when the menu is about to show, not at start-up: the first paint
+// of the window needs no menu laid out.
 class MnemonicRoom : public QObject {
 public:
     explicit MnemonicRoom(QMenu* menu) : QObject(menu), menu_(menu) {
         menu->installEventFilter(this);
-        Widen();
+        connect(menu, &QMenu::aboutToShow, this, &MnemonicRoom::Widen);
     }
 
 protected:
     // Seen before the menu's own handler, which then lays its items out
-    // afresh for the new font or style: the width is measured again after it.
+    // afresh for the new font or style: measured again at the next showing.
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
             menu_->setMinimumWidth(0);
-            QMetaObject::invokeMethod(this, &MnemonicRoom::Widen, Qt::QueuedConnection);
+            measured_ = false;
         }
         return false;
     }
 
 private:
     void Widen() {
+        if (std::exchange(measured_, true)) return;
         qreal room = 0;
         for (const QAction* action : menu_->actions()) {
             const QFontMetricsF metrics(action->font().resolve(menu_->font()));
@@ -51,6 +55,7 @@ private:
     }
 
     QMenu* menu_;
+    bool measured_ = false;
 };
 
 }  // namespace

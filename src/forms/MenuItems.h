@@ -8,8 +8,8 @@ namespace forms {
 // Qt sizes a menu for its items' texts without the & that marks a mnemonic,
 // but Fusion (and qt6ct's styles, built on it) elides a text measured with
 // the &: at 12 points 「バージョン情報(&A)...」 showed as 「バージョン情…A)...」.
-// Widens menu by that much, now and whenever its font or style changes.
-// Call once its actions are in.
+// Widens menu by that much before it shows, and again after its font or
+// style changes.
 void KeepMenuItemsWhole(QMenu* menu);
 
 }  // namespace forms

@@ -198,7 +198,12 @@ std::optional<QMargins> AskFrameExtents(QWidget* window, std::chrono::millisecon
     // Only now is the native window made, as the window manager is asked about it.
     const auto extents =
         RequestFrameExtents(connection, root, xcb_window_t(window->winId()), atoms, wait);
-    if (!extents) return std::nullopt;
+    if (!extents) {
+        // A busy window manager answers late: the window shows at once, and
+        // moves when the answer comes.
+        new PlaceWhenFramed(window, connection, atoms);
+        return std::nullopt;
+    }
     return FrameFromExtents(*extents, window->devicePixelRatioF());
 }
 

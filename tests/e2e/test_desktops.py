@@ -38,13 +38,19 @@ class OpenboxTest(PikarinCase):
     def centred_with_its_frame(self, x, wm, window, scale=1):
         """The main window's frame, checked centred on the screen to the
         pixel (a pixel of Qt's is scale pixels of the screen)."""
-        # The frame openbox draws: a title bar above, borders around.
+        # The frame openbox draws: a title bar above, borders around. A busy
+        # openbox may tell it after the program has stopped waiting for it:
+        # the window then moves once told.
         frame = wait_until(lambda: wm.frame_geometry(window), "the main window's frame")
         f_left, f_right, f_top, f_bottom = wm.frame_extents(window)
         self.assertGreater(f_top, f_bottom, "openbox drew no title bar")
-        self.assertLessEqual(max(centre_offset((0, 0, x.width, x.height), frame)), 2 * scale,
-                             f"frame {frame} not centred on the screen")
-        return frame
+        screen = (0, 0, x.width, x.height)
+        try:
+            return wait_until(lambda: (frame := wm.frame_geometry(window)) and
+                              max(centre_offset(screen, frame)) <= 2 * scale and frame,
+                              "the main window's frame centred on the screen")
+        except AssertionError:
+            self.fail(f"frame {wm.frame_geometry(window)} not centred on the screen")
 
     def test_windows_are_centred_with_their_frames_and_typing_goes_on_after_a_win(self):
         x = self.enterContext(XServer())
@@ -94,11 +100,11 @@ class OpenboxTest(PikarinCase):
 class LateWindowManagerTest(PikarinCase):
     EXTENTS = [2, 8, 30, 4]  # left, right, top, bottom
 
-    def frame_is_centred(self, when):
+    # Late by three times a wait cut to 50 ms, and well inside the 500 ms the
+    # program waits.
+    def frame_is_centred(self, when, delay_ms=150):
         x = self.enterContext(XServer())
-        # Late by three times a wait cut to 50 ms, and well inside the 500 ms the
-        # program waits, so a busy machine still answers in time.
-        wm = self.enterContext(LateWindowManager(x, when, 150, self.EXTENTS))
+        wm = self.enterContext(LateWindowManager(x, when, delay_ms, self.EXTENTS))
         app = self.enterContext(program(x, {"pikarin.dat": LIST}))
         window = x.wait_window(TITLE, pid=app.pid)
         f_left, f_right, f_top, f_bottom = self.EXTENTS
@@ -121,10 +127,15 @@ class LateWindowManagerTest(PikarinCase):
     def test_a_frame_told_late_when_asked_is_waited_for(self):
         self.frame_is_centred("asked")
 
+    # Past the program's 500 ms however fast the machine, since the delay
+    # runs from the request: the window shows, then moves once told.
+    def test_a_frame_told_after_the_wait_moves_the_window_when_it_comes(self):
+        self.frame_is_centred("asked", delay_ms=1000)
+
     # One that takes no request (KWin on XWayland) tells the frame once the
-    # window is mapped: the window moves to the centre then.
-    # Only once: a frame that changes later (a new decoration, a maximised
-    # window) leaves the window where it is.
+    # window is mapped: the window moves to the centre then, and only then: a
+    # frame told again later (a new decoration, a maximised window) leaves
+    # the window where it is.
     def test_a_frame_told_once_the_window_is_mapped_moves_it_to_the_centre(self):
         x, wm, window = self.frame_is_centred("mapped")
         bells = self.enterContext(BellListener(x))

@@ -108,9 +108,10 @@ class DebianPackageTest(InstalledProgramCase):
         self.assertEqual(metainfo.findtext("project_license"), "MIT")
         # No address of a home the project does not have yet.
         self.assertEqual([e.tag for e in metainfo.iter() if e.tag in ("url", "screenshots")], [])
-        japanese = [" ".join(p.text.split()) for p in metainfo.iter("p")
-                    if p.get("{http://www.w3.org/XML/1998/namespace}lang") == "ja"]
-        self.assertEqual(len(japanese), 2)
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        japanese = [" ".join(p.text.split()) for p in metainfo.iter("p") if p.get(lang) == "ja"]
+        english = [p for p in metainfo.iter("p") if p.get(lang) is None]
+        self.assertEqual(len(japanese), len(english), "a paragraph without its Japanese")
         for paragraph in japanese:
             self.assertNotRegex(paragraph, r"[^\x00-\x7f] [^\x00-\x7f]", "a blank between Japanese")
 

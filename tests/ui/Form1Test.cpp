@@ -314,22 +314,25 @@ private slots:
         std::optional<ApplicationFontSize> font;
         if (!whileRunning) font.emplace(points);
         QVERIFY(Start());
+        const auto drawnItems = [&] {
+            QStringList drawn;
+            for (QAction* title : form_->menuBar()->actions()) {
+                QMenu* menu = title->menu();
+                menu->popup(form_->mapToGlobal(QPoint()));
+                if (!QTest::qWaitForWindowExposed(menu)) return QStringList();
+                drawn << DrawnText(menu).text();
+                menu->hide();
+            }
+            return drawn;
+        };
+        const QStringList shown = {QStringLiteral("終了(E)"),
+                                   QStringLiteral("バージョン情報(A)...")};
         if (whileRunning) {
+            QCOMPARE(drawnItems(), shown);
             font.emplace(points);
             QCoreApplication::processEvents();
         }
-        const QStringList shown = {QStringLiteral("終了(E)"),
-                                   QStringLiteral("バージョン情報(A)...")};
-        const QList<QAction*> menus = form_->menuBar()->actions();
-        QCOMPARE(menus.size(), shown.size());
-        for (int i = 0; i < menus.size(); ++i) {
-            QMenu* menu = menus[i]->menu();
-            menu->popup(form_->mapToGlobal(QPoint()));
-            QVERIFY(QTest::qWaitForWindowExposed(menu));
-            const QString drawn = DrawnText(menu).text();
-            menu->hide();
-            QCOMPARE(drawn, shown[i]);
-        }
+        QCOMPARE(drawnItems(), shown);
     }
 
     void aboutDateDropsLeadingZeros_data() {
