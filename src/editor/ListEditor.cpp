@@ -1,16 +1,19 @@
 #include "editor/ListEditor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "editor/ListSaving.h"
 #include "list/ListCheck.h"
@@ -94,14 +97,14 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
     where->setObjectName(QStringLiteral("where"));
     where->setWordWrap(true);
     where->setTextFormat(Qt::PlainText);
-    QString whereText =
-        place.readFrom.isEmpty()
-            ? QStringLiteral("新しい一覧です。")
-            : QStringLiteral("読み込んだ一覧: %1").arg(place.readFrom);
+    QString whereText = place.readFrom.isEmpty()
+                            ? QStringLiteral("新しい一覧です。")
+                            : QStringLiteral("読み込んだ一覧: %1").arg(place.readFrom);
     whereText += QStringLiteral("\n保存先: %1").arg(place.saveTo);
     if (!place.readFrom.isEmpty() && place.readFrom != place.saveTo) {
-        whereText += QStringLiteral("\n読み込んだファイルは書き換えません。保存すると、"
-                                    "次から使われるあなたの一覧として保存先に書きます。");
+        whereText += QStringLiteral(
+            "\n読み込んだファイルは書き換えません。保存すると、"
+            "次から使われるあなたの一覧として保存先に書きます。");
     }
     where->setText(whereText);
 
@@ -116,16 +119,28 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
     titleVerdict_->setWordWrap(true);
     titleVerdict_->setTextFormat(Qt::PlainText);
 
-    auto* grid = new QGridLayout;
+    // The rows scroll when a long verdict needs more room than the screen has.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* inside = new QWidget(scroll);
+    auto* grid = new QGridLayout(inside);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(titleLabel, 0, 0);
     grid->addWidget(title_, 0, 1, 1, 2);
-    grid->addWidget(titleVerdict_, 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("賞の名前と当選番号（数字は下の桁まで全部）"), this),
-                    2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("確かめた結果"), this), 2, 3);
-    setLayout(new QVBoxLayout);
-    layout()->addWidget(where);
-    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    grid->addWidget(titleVerdict_, 0, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral("賞の名前と当選番号（数字は下の桁まで全部）"), inside), 1, 1, 1,
+        2);
+    grid->addWidget(new QLabel(QStringLiteral("確かめた結果"), inside), 1, 3);
+    scroll->setWidget(inside);
+    connect(qApp, &QApplication::focusChanged, this, [scroll, inside](QWidget*, QWidget* now) {
+        if (now && inside->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(where);
+    whole->addWidget(scroll, 1);
 
     rows_.reserve(matcher::MostEntries);
     for (std::size_t i = 0; i < matcher::MostEntries; ++i) {
@@ -134,13 +149,14 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
         const int number = static_cast<int>(i) + 1;
         const QString which = QStringLiteral("%1 件目の").arg(number);
 
-        row.pages = new QStackedWidget(this);
+        row.pages = new QStackedWidget(inside);
         auto* typed = new QWidget(row.pages);
         row.prize = new QComboBox(typed);
         row.prize->setObjectName(QStringLiteral("prize%1").arg(number));
         row.prize->setEditable(true);
         row.prize->setInsertPolicy(QComboBox::NoInsert);
-        row.prize->addItems({QStringLiteral("一等"), QStringLiteral("二等"), QStringLiteral("三等")});
+        row.prize->addItems(
+            {QStringLiteral("一等"), QStringLiteral("二等"), QStringLiteral("三等")});
         row.prize->setCurrentIndex(-1);
         row.prize->lineEdit()->setValidator(new PrizeValidator(row.prize));
         row.prize->lineEdit()->setMaxLength(static_cast<int>(matcher::LongestRecord));
@@ -153,7 +169,8 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
         row.digits->setAccessibleName(which + QStringLiteral("当選番号"));
         row.count = new QLabel(typed);
         row.count->setObjectName(QStringLiteral("count%1").arg(number));
-        row.count->setMinimumWidth(row.count->fontMetrics().horizontalAdvance(QStringLiteral("00 桁")));
+        row.count->setMinimumWidth(
+            row.count->fontMetrics().horizontalAdvance(QStringLiteral("00 桁")));
         auto* typedLayout = new QHBoxLayout(typed);
         typedLayout->setContentsMargins(0, 0, 0, 0);
         typedLayout->addWidget(row.prize, 2);
@@ -176,17 +193,16 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
         row.pages->addWidget(typed);
         row.pages->addWidget(kept);
 
-        row.verdict = new QLabel(this);
+        row.verdict = new QLabel(inside);
         row.verdict->setObjectName(QStringLiteral("verdict%1").arg(number));
         row.verdict->setWordWrap(true);
         row.verdict->setTextFormat(Qt::PlainText);
-        row.verdict->setMinimumWidth(row.verdict->fontMetrics().horizontalAdvance(QString(24, u'字')));
 
-        auto* numberLabel = new QLabel(QString::number(number), this);
+        auto* numberLabel = new QLabel(QString::number(number), inside);
         numberLabel->setBuddy(row.prize);
-        grid->addWidget(numberLabel, static_cast<int>(i) + 3, 0);
-        grid->addWidget(row.pages, static_cast<int>(i) + 3, 1, 1, 2);
-        grid->addWidget(row.verdict, static_cast<int>(i) + 3, 3);
+        grid->addWidget(numberLabel, static_cast<int>(i) + 2, 0);
+        grid->addWidget(row.pages, static_cast<int>(i) + 2, 1, 1, 2);
+        grid->addWidget(row.verdict, static_cast<int>(i) + 2, 3);
 
         connect(row.prize, &QComboBox::editTextChanged, this, &ListEditor::Refresh);
         connect(row.digits, &QLineEdit::textChanged, this, &ListEditor::Refresh);
@@ -194,13 +210,14 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
     }
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 2);
-    grid->setColumnStretch(3, 3);
+    grid->setColumnStretch(3, 4);
+    grid->setRowStretch(static_cast<int>(matcher::MostEntries) + 2, 1);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
-    layout()->addWidget(status_);
+    whole->addWidget(status_);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* save = buttons->addButton(QStringLiteral("保存(&S)"), QDialogButtonBox::AcceptRole);
@@ -212,7 +229,10 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
     close->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &ListEditor::Save);
     connect(close, &QPushButton::clicked, this, &ListEditor::reject);
-    layout()->addWidget(buttons);
+    whole->addWidget(buttons);
+    // Room for every row and a verdict of two lines beside each.
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(QString(64, u'字')), metrics.lineSpacing() * 44);
 
     connect(title_, &QLineEdit::textChanged, this, &ListEditor::Refresh);
     title_->setText(Text(draft.title));
@@ -284,13 +304,15 @@ void ListEditor::Refresh() {
 
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        const QString count =
-            row.digits->text().isEmpty() ? QString() : QStringLiteral("%1 桁").arg(row.digits->text().size());
+        const QString count = row.digits->text().isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("%1 桁").arg(row.digits->text().size());
         row.count->setText(count);
         QString text;
         if (row.record) {
-            text = QStringLiteral("フォームの形ではない記録です。このまま保存されます。"
-                                  "「書き直す」で賞の名前と数字に分けられます。\n");
+            text = QStringLiteral(
+                "そのまま保存する記録です（「書き直す」で賞の名前と数字に"
+                "分けられます）。");
         }
         if (problems[i]) {
             text += Text(*problems[i]);
@@ -302,8 +324,9 @@ void ListEditor::Refresh() {
                 const std::size_t winner = *entry.hiddenBy;
                 const std::size_t winnerRow = static_cast<std::size_t>(
                     std::find(entryOfRow.begin(), entryOfRow.end(), winner) - entryOfRow.begin());
-                text += NeverWins + QStringLiteral("番号が %1 で終わるはがきは、どれも先に %2 件目で"
-                                                   "「%3」の当たりになります。")
+                text += NeverWins + QStringLiteral(
+                                        "番号が %1 で終わるはがきは、どれも先に %2 件目で"
+                                        "「%3」の当たりになります。")
                                         .arg(Text(entry.digits))
                                         .arg(winnerRow + 1)
                                         .arg(Text(verdict.entries[winner].prizeName));
@@ -355,15 +378,17 @@ bool ListEditor::Save() {
     QStringList losers;
     if (verdict.title.reason != list::NeverWinReason::None) losers << QStringLiteral("題名");
     for (std::size_t i = 0; i < entries.entries.size(); ++i) {
-        if (!verdict.entries[i].Wins()) losers << QStringLiteral("%1 件目").arg(entries.rows[i] + 1);
+        if (!verdict.entries[i].Wins())
+            losers << QStringLiteral("%1 件目").arg(entries.rows[i] + 1);
     }
     QString question;
     if (!losers.isEmpty()) {
         question = QStringLiteral("当たりにならない記録があります（%1）。このまま保存しますか？")
                        .arg(losers.join(QStringLiteral("、")));
     } else if (entries.entries.empty()) {
-        question = QStringLiteral("当選番号が 1 件もないので、どの番号も当たりになりません。"
-                                  "このまま保存しますか？");
+        question = QStringLiteral(
+            "当選番号が 1 件もないので、どの番号も当たりになりません。"
+            "このまま保存しますか？");
     }
     if (!question.isEmpty() &&
         AskOrTell(this, QMessageBox::Question, question,

@@ -17,7 +17,8 @@ struct Failure {
 void WriteWhole(const QString& file, const QByteArray& bytes, const QString& what) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        throw Failure{QStringLiteral("%1「%2」を書けません（%3）。").arg(what, file, out.errorString())};
+        throw Failure{
+            QStringLiteral("%1「%2」を書けません（%3）。").arg(what, file, out.errorString())};
     }
 }
 
@@ -47,9 +48,10 @@ SaveOutcome SaveListFile(const QString& file, const QByteArray& bytes, const QSt
             throw Failure{QStringLiteral("フォルダー「%1」を作れません。").arg(folder)};
         }
         if (!QFileInfo(folder).isWritable()) {
-            throw Failure{QStringLiteral("フォルダー「%1」に書き込めません（書き込みの権限がないか、"
-                                         "読み取り専用のフォルダーです）。")
-                              .arg(folder)};
+            throw Failure{
+                QStringLiteral("フォルダー「%1」に書き込めません（書き込みの権限がないか、"
+                               "読み取り専用のフォルダーです）。")
+                    .arg(folder)};
         }
         if (hadList) {
             if (!info.isFile()) {
@@ -86,8 +88,9 @@ SaveOutcome SaveListFile(const QString& file, const QByteArray& bytes, const QSt
                        .arg(soundsFrom, copied.join(QStringLiteral("、")));
     }
     if (!failed.isEmpty()) {
-        message += QStringLiteral("\n効果音をコピーできませんでした（当たっても音が鳴りません）: %1")
-                       .arg(failed.join(QStringLiteral("、")));
+        message +=
+            QStringLiteral("\n効果音をコピーできませんでした（当たっても音が鳴りません）: %1")
+                .arg(failed.join(QStringLiteral("、")));
     }
     return {true, message};
 }

@@ -79,7 +79,8 @@ ListDraft DraftOf(const std::u16string& title, const std::vector<std::u16string>
     ListDraft draft{title, {}};
     for (const std::u16string& entry : entries) {
         const matcher::EntryParts parts = matcher::SplitEntry(entry);
-        DraftRow row{std::u16string(parts.prize), std::u16string(parts.digits), std::nullopt};
+        DraftRow row{std::u16string(parts.writtenPrize), std::u16string(parts.digits),
+                     std::nullopt};
         if (row.Record() != entry || RowProblem(row)) row = DraftRow{{}, {}, entry};
         draft.rows.push_back(std::move(row));
     }

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "ui/CheckCommand.h"
+#include "ui/EditCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 #include "ui/QtTranslation.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
             return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::OnTheTerminal);
         case ui::CommandLine::Action::CheckInAWindow:
             return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::InAWindowToo);
+        case ui::CommandLine::Action::EditList:
+            return ui::RunEditList(argc, argv, commandLine.folder);
         case ui::CommandLine::Action::Start:
             break;
     }
