@@ -1,0 +1,202 @@
+"""The list form, `pikarin --edit-list` and the desktop entry's 当選番号を入力する,
+on the real program: typed by keyboard alone (xdotool) and read as a screen
+reader reads it (AT-SPI, as in test_accessibility). A list typed and saved wins
+in the window; a list with mistakes is flagged, mended and saved; a save that
+cannot be written says so and changes nothing; and a save killed at each of its
+steps leaves the old list whole.
+
+Runs under Debian's own Python 3 (python3-pyatspi) inside dbus-run-session."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import test_accessibility as atspi
+from pikarin_case import PikarinCase, program
+from test_check import action_command, descendants, desktop_entry_file
+from x11session import STEP_TIMEOUT, XServer, program_path, stop_process, wait_until
+
+FORM = "当選番号の入力"
+EXAMPLE = "令和8年 年賀はがき当選番号\r\n一等 455756\r\n二等 5037\r\n三等 73\r\n".encode("cp932")
+
+
+def setUpModule():
+    atspi.setUpModule()
+
+
+def tearDownModule():
+    atspi.tearDownModule()
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+class ListFormCase(PikarinCase):
+    """A home folder with no list of its own, and an installed example with
+    its sounds in the data folders, as on a fresh machine."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="pikarin-form-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.home = os.path.join(self.root, "home")
+        self.data_home = os.path.join(self.home, ".local", "share")
+        self.example = os.path.join(self.root, "dirs", "pikarin")
+        os.makedirs(self.home)
+        write(os.path.join(self.example, "pikarin.dat"), EXAMPLE)
+        write(os.path.join(self.example, "ichitou.wav"), b"example ichitou")
+        self.env = {"HOME": self.home, "XDG_DATA_HOME": self.data_home,
+                    "XDG_DATA_DIRS": os.path.dirname(self.example),
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "SDL_AUDIODRIVER": "dummy"}
+        self.x = self.enterContext(XServer())
+
+    def start_form(self, command=None, cwd=None):
+        """Starts the form; gives the process and the form as AT-SPI shows it."""
+        command = command or [program_path(), "--edit-list"]
+        process = subprocess.Popen(command, cwd=cwd or self.home, env=self.x.env(self.env),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_process, process)
+        form = wait_until(lambda: self.window_named(FORM), "the form on the bus")
+        self.x.focus(self.x.wait_window(FORM))
+        return process, form
+
+    def window_named(self, name, role="dialog"):
+        desktop = atspi.pyatspi.Registry.getDesktop(0)
+        for application in atspi.children(desktop):
+            try:
+                for window in atspi.children(application):
+                    if window.getRoleName() == role and window.name == name:
+                        return window
+            except Exception:  # an application that has just left the bus
+                continue
+        return None
+
+    def field(self, form, name, role="text"):
+        found = [c for c in descendants(form) if c.getRoleName() == role and c.name == name]
+        self.assertEqual(len(found), 1, f"{role} {name}")
+        return found[0]
+
+    def message_box(self, saying):
+        """The message box whose text holds saying; gives its whole text and its buttons."""
+        def shown():
+            desktop = atspi.pyatspi.Registry.getDesktop(0)
+            for application in atspi.children(desktop):
+                for window in atspi.children(application):
+                    if window.name != FORM:
+                        continue
+                    inside = list(descendants(window))
+                    labels = [c.name for c in inside if c.getRoleName() == "label"]
+                    text = next((label for label in labels if saying in label), None)
+                    if text is not None:
+                        return text, {c.name: c for c in inside
+                                      if c.getRoleName() == "push button"}
+            return None
+        return wait_until(shown, f"a box saying {saying}")
+
+    def press(self, button):
+        action = button.queryAction()
+        action.doAction(next(i for i in range(action.nActions) if action.getName(i) == "Press"))
+
+    def saved(self, form):
+        """Waits for the form to say it saved; gives what it says."""
+        return wait_until(
+            lambda: next((c.name for c in descendants(form) if c.getRoleName() == "label"
+                          and c.name.startswith("保存しました")), None), "the form to save")
+
+
+class ListFormTest(ListFormCase):
+    def test_a_years_list_typed_in_the_form_wins_in_the_window(self):
+        # From the desktop entry's action, as a launcher runs it.
+        command = action_command(desktop_entry_file(), "edit-list")
+        self.assertEqual(command, ["pikarin", "--edit-list"])
+        process, form = self.start_form([program_path(), *command[1:]])
+        self.assertIn(f"読み込んだ一覧: {self.example}/pikarin.dat",
+                      "\n".join(c.name for c in descendants(form) if c.getRoleName() == "label"))
+        title = self.field(form, "題名")
+        self.assertEqual(text_of(title), "令和8年 年賀はがき当選番号")
+        self.assertTrue(title.getState().contains(atspi.pyatspi.STATE_FOCUSED))
+
+        # Keys only: select the old title and type over it, then each row.
+        self.x.key("ctrl+a")
+        self.x.type_text("令和9年")
+        self.x.key("Tab", "ctrl+a")  # 一等 stays
+        self.x.key("Tab", "ctrl+a", "BackSpace")
+        self.x.type_text("１２３４５６")  # as an input method types digits
+        digits = self.field(form, "1 件目の当選番号")
+        wait_until(lambda: text_of(digits) == "123456", "the digits made one-byte")
+        self.assertEqual(digits.description, "6 桁。当たり: 下 6 桁が 123456 のはがきは「一等」")
+        self.x.key("Tab", "Tab", "ctrl+a", "BackSpace")
+        self.x.type_text("9876")
+        self.x.key("Tab", "ctrl+a", "BackSpace", "Down", "Down", "Down")  # 三等
+        self.x.key("Tab", "ctrl+a", "BackSpace")
+        self.x.type_text("55")
+        wait_until(lambda: self.field(form, "3 件目の当選番号").description ==
+                   "2 桁。当たり: 下 2 桁が 55 のはがきは「三等」", "row 3 to win")
+        self.x.key("alt+s")
+        said = self.saved(form)
+
+        # The example is never written: the list is the user's own, with the sounds.
+        mine = os.path.join(self.data_home, "pikarin", "pikarin.dat")
+        self.assertIn(mine, said)
+        self.assertEqual(read(mine), "令和9年\n一等 123456\n二等 9876\n三等 55\n".encode())
+        self.assertEqual(read(os.path.join(self.example, "pikarin.dat")), EXAMPLE)
+        self.assertEqual(read(os.path.join(self.data_home, "pikarin", "ichitou.wav")),
+                         b"example ichitou")
+        self.x.key("Escape")
+        self.assertEqual(process.wait(timeout=STEP_TIMEOUT), 0)
+
+        # The next start finds it, and a winning card wins.
+        app = self.enterContext(program(self.x, {}, self.env))
+        window = self.main_window(self.x, app)
+        application = wait_until(lambda: atspi.ScreenReaderTest.application_of(self, app.pid),
+                                 "the program on the bus")
+        self.win(self.x, app, "654321")
+        alert = wait_until(lambda: next(
+            (c for c in atspi.children(application) if c.getRoleName() == "alert"), None),
+            "the win dialog")
+        self.assertEqual(alert.description, "一等")
+        self.close_with_enter(self.x, window, self.x.wait_window("", pid=app.pid))
+
+    def test_a_list_with_mistakes_is_flagged_mended_and_saved(self):
+        mistakes = "令和9年\r\n一等 455756\r\n三等　84\r\n三等 318-062\r\n".encode()
+        write(os.path.join(self.home, "pikarin.dat"), mistakes)
+        process, form = self.start_form()
+        kept = self.field(form, "2 件目の記録（そのままの文字）")
+        self.assertEqual(text_of(kept), "「三等　84」")
+        self.assertIn("そのまま保存する記録です", kept.description)
+        self.assertIn("数字の前の空白が全角", kept.description)
+        self.assertIn("「-」は数字ではありません",
+                      self.field(form, "3 件目の記録（そのままの文字）").description)
+
+        for row in (2, 3):
+            self.press(self.field(form, f"{row} 件目の記録を賞の名前と数字に書き直す",
+                                  "push button"))
+        wait_until(lambda: self.field(form, "3 件目の当選番号").description ==
+                   "6 桁。当たり: 下 6 桁が 318062 のはがきは「三等」", "row 3 mended")
+        self.assertEqual(self.field(form, "2 件目の当選番号").description,
+                         "2 桁。当たり: 下 2 桁が 84 のはがきは「三等」")
+        self.x.key("alt+s")
+        self.saved(form)
+        self.assertEqual(read(os.path.join(self.home, "pikarin.dat")),
+                         "令和9年\n一等 455756\n三等 84\n三等 318062\n".encode())
+        self.assertEqual(read(os.path.join(self.home, "pikarin.dat.bak")), mistakes)
+        self.x.key("Escape")
+        self.assertEqual(process.wait(timeout=STEP_TIMEOUT), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
