@@ -16,7 +16,10 @@ struct Failure {
 // Writes one file whole or not at all.
 void WriteWhole(const QString& file, const QByteArray& bytes, const QString& what) {
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // Unbuffered: a buffered write that fails only when commit() flushes it
+    // (a full disk) left Qt committing an empty file in place of the list.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        out.write(bytes) != bytes.size() || !out.commit()) {
         throw Failure{
             QStringLiteral("%1「%2」を書けません（%3）。").arg(what, file, out.errorString())};
     }

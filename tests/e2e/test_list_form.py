@@ -198,5 +198,130 @@ class ListFormTest(ListFormCase):
         self.assertEqual(process.wait(timeout=STEP_TIMEOUT), 0)
 
 
+def unshare_works():
+    return subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
+                          capture_output=True, timeout=STEP_TIMEOUT).returncode == 0
+
+
+class FailedSaveTest(ListFormCase):
+    """A save that cannot be written says why in Japanese and leaves the folder
+    exactly as it was. Root writes whatever the permissions say, so as root the
+    folder is a mount of the program's own: read-only, or a full file system."""
+
+    def setUp(self):
+        super().setUp()
+        self.folder = os.path.join(self.root, "list")
+        write(os.path.join(self.folder, "pikarin.dat"), EXAMPLE)
+        self.before = {name: read(os.path.join(self.folder, name))
+                       for name in os.listdir(self.folder)}
+
+    def in_own_mount(self, script, *args):
+        if not unshare_works():
+            self.skipTest("no user namespace for a mount of the test's own")
+        return ["unshare", "--user", "--map-root-user", "--mount", "sh", "-ec", script,
+                "sh", *args]
+
+    def save_fails(self, command, why):
+        """Changes the title, saves, reads the error and closes the form unsaved."""
+        process, form = self.start_form(command)
+        self.x.key("ctrl+a")
+        self.x.type_text("令和9年")
+        self.x.key("alt+s")
+        text, buttons = self.message_box("保存できませんでした")
+        self.assertTrue(text.startswith(
+            f"当選番号一覧を保存できませんでした。\nファイル: {self.folder}/pikarin.dat\n"), text)
+        self.assertIn(why, text)
+        self.said = text
+        self.assertIn("元の一覧は、そのまま残っています。", text)
+        self.press(buttons["OK"])
+        self.press(self.field(form, "閉じる", "push button"))
+        _, buttons = self.message_box("保存していない変更があります")
+        self.press(buttons["保存せずに閉じる"])
+        self.assertEqual(process.wait(timeout=STEP_TIMEOUT), 0)
+
+    def test_a_read_only_folder(self):
+        command = [program_path(), "--edit-list", self.folder]
+        if os.geteuid() == 0:
+            command = self.in_own_mount('mount --bind -o ro "$1" "$1"; shift; exec "$@"',
+                                        self.folder, *command)
+        else:
+            os.chmod(self.folder, 0o555)
+            self.addCleanup(os.chmod, self.folder, 0o755)
+        self.save_fails(command, f"フォルダー「{self.folder}」に書き込めません")
+        after = {name: read(os.path.join(self.folder, name)) for name in os.listdir(self.folder)}
+        self.assertEqual(after, self.before)
+
+    def test_a_full_disk(self):
+        if os.geteuid() != 0:
+            self.skipTest("a file system of the test's own needs root in a user namespace")
+        # The list copied onto a small file system filled to the last byte; what
+        # it holds afterwards is copied out once the program has ended.
+        copied = os.path.join(self.root, "after")
+        script = ('folder=$1; copied=$2; shift 2; mkdir "$copied"; '
+                  'cp "$folder/pikarin.dat" "$copied/pikarin.dat"; '
+                  'mount -t tmpfs -o size=64k tmpfs "$folder"; '
+                  'cp "$copied/pikarin.dat" "$folder/"; rm "$copied/pikarin.dat"; '
+                  'cat /dev/zero > "$folder/filler" 2>/dev/null || true; '
+                  '"$@"; rm "$folder/filler"; cp "$folder"/* "$copied/"')
+        self.save_fails(self.in_own_mount(script, self.folder, copied, program_path(),
+                                          "--edit-list", self.folder),
+                        "前の一覧の控え")
+        self.assertIn("デバイスに空き容量がありません", self.said)
+        wait_until(lambda: os.path.exists(os.path.join(copied, "pikarin.dat")), "the copy")
+        after = {name: read(os.path.join(copied, name)) for name in os.listdir(copied)}
+        self.assertEqual(after, self.before)
+
+
+class KilledSaveTest(ListFormCase):
+    """SIGKILL at a step of a save, delivered by strace as the program enters
+    the system call of that step on that file (-P), so the point is the same on
+    every run: the list is whole, the old one or the new one, and it loads."""
+
+    NEW = "令和9年\n一等 455756\n二等 5037\n三等 73\n".encode()
+
+    def killed_at(self, call, path, args):
+        """Starts the form under strace, changes the title, saves, and waits
+        for the kill; gives the files of the folders the form wrote."""
+        process, form = self.start_form([
+            "strace", "-qq", "-o", "/dev/null", "-P", path, "-e", f"trace={call}",
+            "-e", f"inject={call}:signal=KILL:when=1", program_path(), "--edit-list", *args])
+        self.x.key("ctrl+a")
+        self.x.type_text("令和9年")
+        self.x.key("alt+s")
+        self.assertIn(process.wait(timeout=STEP_TIMEOUT), (-9, 137))
+
+    def files(self, folder):
+        return {name: read(os.path.join(folder, name)) for name in os.listdir(folder)}
+
+    def loads(self, folder):
+        check = subprocess.run([program_path(), "--check", folder], env=self.x.env(self.env),
+                               capture_output=True, timeout=STEP_TIMEOUT)
+        self.assertEqual(check.returncode, 0, check.stdout.decode() + check.stderr.decode())
+
+    def test_killed_as_the_backup_is_linked_the_old_list_stays(self):
+        folder = os.path.join(self.root, "list")
+        write(os.path.join(folder, "pikarin.dat"), EXAMPLE)
+        self.killed_at("linkat", os.path.join(folder, "pikarin.dat.bak"), [folder])
+        self.assertEqual(self.files(folder), {"pikarin.dat": EXAMPLE})
+        self.loads(folder)
+
+    def test_killed_as_the_new_list_is_put_in_place_the_old_list_stays(self):
+        folder = os.path.join(self.root, "list")
+        write(os.path.join(folder, "pikarin.dat"), EXAMPLE)
+        # The new list is written and synced; its first link is onto the old name.
+        self.killed_at("linkat", os.path.join(folder, "pikarin.dat"), [folder])
+        self.assertEqual(self.files(folder), {"pikarin.dat": EXAMPLE, "pikarin.dat.bak": EXAMPLE})
+        self.loads(folder)
+
+    def test_killed_once_the_new_list_is_in_place_it_is_whole(self):
+        # From the installed example: saved as the user's own list, then the
+        # example's sounds are copied beside it, the first read of one killed.
+        mine = os.path.join(self.data_home, "pikarin")
+        self.killed_at("openat", os.path.join(self.example, "ichitou.wav"), [])
+        self.assertEqual(self.files(mine), {"pikarin.dat": self.NEW})
+        self.assertEqual(read(os.path.join(self.example, "pikarin.dat")), EXAMPLE)
+        self.loads(mine)
+
+
 if __name__ == "__main__":
     unittest.main()
