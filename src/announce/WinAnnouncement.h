@@ -2,14 +2,30 @@
 // clipboard, starts the prize's sound and shows the dialog modally.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class QWidget;
 
 namespace announce {
 
-// Returns once the user has dismissed the dialog. The dialog is created at
-// the first win and kept; it is centred on owner.
-void AnnounceWin(const std::u16string& PrizeName, QWidget* owner);
+class Form2;
+
+class WinAnnouncement {
+public:
+    // The dialog is centred on owner, which must outlive the announcement.
+    explicit WinAnnouncement(QWidget* owner);
+    WinAnnouncement(const WinAnnouncement&) = delete;
+    WinAnnouncement& operator=(const WinAnnouncement&) = delete;
+    ~WinAnnouncement();
+
+    // Returns once the user has dismissed the dialog. The dialog is made at
+    // the first win and kept, so every win shows the same one.
+    void AnnounceWin(const std::u16string& PrizeName);
+
+private:
+    QWidget* owner_;
+    std::unique_ptr<Form2> form2_;
+};
 
 }  // namespace announce

@@ -6,9 +6,10 @@
 
 #include "list/ListDraft.h"
 #include "list/ListLoader.h"
+#include "ui/ApplicationIdentity.h"
 #include "ui/ErrorReport.h"
+#include "ui/ListFolder.h"
 #include "ui/QtTranslation.h"
-#include "ui/StartUp.h"
 
 namespace ui {
 namespace {

@@ -17,7 +17,6 @@
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
 #include "forms/WindowPlacement.h"
-#include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
@@ -31,6 +30,7 @@ namespace {
 
 using forms::GothicFont;
 using forms::MinchoFont;
+using forms::TwipsToPixels;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -105,7 +105,7 @@ void RaiseOnWindowThread(const runtime::RuntimeError& error) {
 
 }  // namespace
 
-Form1::Form1() {
+Form1::Form1() : winAnnouncement_(std::make_unique<announce::WinAnnouncement>(this)) {
     sound::SetSoundErrorHandler(RaiseOnWindowThread);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
@@ -119,7 +119,7 @@ Form1::Form1() {
     client_ = new QWidget(this);
     setCentralWidget(client_);
 
-    Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
+    Text1 = new EntryBox([this](std::int16_t KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsToPixels(layout::Text1));
     Text1->setFont(forms::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
@@ -178,6 +178,10 @@ Form1::Form1() {
     resize(clientWidth,
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
     Text1->setFocus();
+
+    // The sound stack loads and the device opens only once the window is on
+    // the screen, in the background, so that the first miss finds the device open.
+    connect(this, &Form1::firstPainted, this, [] { sound::PrepareSound(); });
 }
 
 // On X11 the window manager gives the keys back to an open modal box when
@@ -201,13 +205,11 @@ bool Form1::event(QEvent* event) {
 
 Form1::~Form1() { sound::SetSoundErrorHandler(nullptr); }
 
-// The sound stack loads and the device opens only once the window is on the
-// screen, in the background, so that the first miss finds the device open.
+// Queued, so that the paint is over before anyone hears of it.
 void Form1::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    if (std::exchange(soundPrepared_, true)) return;
-    QMetaObject::invokeMethod(
-        this, [] { sound::PrepareSound(); }, Qt::QueuedConnection);
+    if (std::exchange(firstPaintDone_, true)) return;
+    QMetaObject::invokeMethod(this, &Form1::firstPainted, Qt::QueuedConnection);
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
@@ -222,7 +224,7 @@ void Form1::Form_Load() {
     const list::WinningList list = list::LoadWinningList();
     SetTitle(list.Title);
     SetList(list::ListText(list));
-    matcher.LoadEntries(list.Entries);
+    digitMatcher_.LoadEntries(list.Entries);
 }
 
 void Form1::SetTitle(const std::u16string& title) {
@@ -241,22 +243,28 @@ void Form1::SetList(const std::u16string& listText) {
     Label1->setAccessibleDescription(Label1->text());
 }
 
-void Form1::SetEntryText(const std::u16string& text) {
-    Text1->SetProgramText(QString::fromStdU16String(text));
+void Form1::Output::SetEntryText(const std::u16string& text) {
+    form_.Text1->SetProgramText(QString::fromStdU16String(text));
 }
 
-void Form1::SetCounterText(const std::u16string& text) {
-    Label4->setText(QString::fromStdU16String(text));
-    Text1->setAccessibleName(EntryBoxName(Label4->text()));
+void Form1::Output::SetCounterText(const std::u16string& text) {
+    form_.Label4->setText(QString::fromStdU16String(text));
+    form_.Text1->setAccessibleName(EntryBoxName(form_.Label4->text()));
 }
 
-void Form1::PlayBeep() { QApplication::beep(); }
+void Form1::Output::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(const std::u16string& SoundFile) { sound::PlaySoundFile(SoundFile); }
+void Form1::Output::PlaySoundFile(const std::u16string& SoundFile) {
+    sound::PlaySoundFile(SoundFile);
+}
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) { announce::AnnounceWin(PrizeName, this); }
+void Form1::Output::AnnounceWin(const std::u16string& PrizeName) {
+    form_.winAnnouncement_->AnnounceWin(PrizeName);
+}
 
-void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
+// The matcher leaves KeyAscii at 0; the box never takes a character itself,
+// so nothing reads it back.
+void Form1::Text1_KeyPress(std::int16_t KeyAscii) { digitMatcher_.HandleKey(KeyAscii); }
 
 void Form1::File1_Click() { QApplication::exit(0); }
 
@@ -264,7 +272,6 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    forms::KeepExactTitle(&box);
     MakeRoomForTitle(box);
     box.exec();
 }

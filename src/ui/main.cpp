@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/ApplicationIdentity.h"
 #include "ui/CheckCommand.h"
+#include "ui/CommandLine.h"
 #include "ui/EditCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
+#include "ui/ListFolder.h"
 #include "ui/QtTranslation.h"
-#include "ui/StartUp.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
+#include "ui/CommandLine.h"
 #include "ui/EditCommand.h"
-#include "ui/StartUp.h"
+#include "ui/ListFolder.h"
 #include "ui/Version.h"
 
 namespace {
