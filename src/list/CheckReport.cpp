@@ -12,15 +12,15 @@ namespace {
 
 using runtime::ToUtf8;
 
-std::string EncodingName(runtime::TextEncoding encoding) {
-    return encoding == runtime::TextEncoding::Utf8 ? "UTF-8" : "Shift_JIS（CP932）";
-}
-
 const std::string NeverWins = "  当たりになりません: ";
+// A mistake that the window announces all the same, not as meant.
+const std::string Mistake = "  誤り: ";
 
 std::string EntryLines(const WinningList& list, const ListVerdict& verdicts, std::size_t i) {
     const RecordVerdict& verdict = verdicts.entries[i];
-    if (verdict.reason != NeverWinReason::None) return NeverWins + verdict.explanation + "\n";
+    if (verdict.reason != NeverWinReason::None) {
+        return (verdict.WinsWrongly() ? Mistake : NeverWins) + verdict.explanation + "\n";
+    }
     if (verdict.hiddenBy) {
         const std::size_t winner = *verdict.hiddenBy;
         const RecordVerdict& winning = verdicts.entries[winner];
@@ -40,8 +40,8 @@ std::string EntryLines(const WinningList& list, const ListVerdict& verdicts, std
 
 }  // namespace
 
-CheckReport DescribeList(const WinningList& list) {
-    const ListVerdict verdicts = JudgeList(list.Title, list.Entries);
+CheckReport DescribeList(const WinningList& list, const SoundFiles& sounds) {
+    const ListVerdict verdicts = JudgeList(list);
 
     // One block of lines for each record, the title first.
     std::vector<std::string> records;
@@ -54,9 +54,13 @@ CheckReport DescribeList(const WinningList& list) {
         losers += (losers.empty() ? "" : "、") + std::to_string(record + 1) + " 番目";
     };
     const RecordVerdict& title = verdicts.title;
+    const bool titleNeverWins = title.reason == NeverWinReason::QuoteLeftOpen ||
+                                title.reason == NeverWinReason::TitleLooksLikeAnEntry;
     add(0,
         RecordName(0) + ": " + Quoted(list.Title) + "\n" +
-            (title.reason == NeverWinReason::None ? "" : NeverWins + title.explanation + "\n"),
+            (title.reason == NeverWinReason::None
+                 ? ""
+                 : (titleNeverWins ? NeverWins : Mistake) + title.explanation + "\n"),
         title.reason != NeverWinReason::None);
     for (std::size_t i = 0; i < list.Entries.size(); ++i) {
         add(i + 1,
@@ -65,30 +69,46 @@ CheckReport DescribeList(const WinningList& list) {
             !verdicts.entries[i].Wins());
     }
 
+    // Whether every mistake is a record that never wins, or some win, but not as meant.
+    bool allNeverWin = title.reason == NeverWinReason::None || titleNeverWins;
+    for (const RecordVerdict& entry : verdicts.entries) {
+        allNeverWin = allNeverWin && !entry.WinsWrongly();
+    }
+
     CheckReport report;
     std::string conclusion;
     const std::size_t entries = list.Entries.size();
+    const std::string textProblem =
+        verdicts.textProblem.empty() ? "" : "文字コード: " + verdicts.textProblem + "\n";
     if (!problems.empty()) {
-        conclusion = "当たりにならない当選番号があります（" + losers + "の記録）。\n";
+        conclusion = (allNeverWin ? "当たりにならない当選番号があります（"
+                                  : "正しく当たらない当選番号があります（") +
+                     losers + "の記録）。\n";
+    } else if (!textProblem.empty()) {
+        conclusion = "ファイルの文字コードに誤りがあります。\n";
     } else if (entries == 0) {
         conclusion =
             "当選番号が 1 件もないので、どの番号も当たりになりません。2 行目からは 1 行に "
-            "1 件ずつ当選番号を書いてください（例: " +
-            ToUtf8(matcher::MakeEntry(u"一等", u"123456")) + "）。\n";
+            "1 件ずつ当選番号を書いてください（例: 一等 123456）。\n";
     } else if (entries == 1) {
         conclusion = "当選番号は 1 件で、当たりになります。\n";
     } else {
         conclusion = "当選番号は " + std::to_string(entries) + " 件で、どれも当たりになります。\n";
     }
-    report.status = problems.empty() && entries > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    report.status =
+        problems.empty() && textProblem.empty() && entries > 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    std::string whole =
-        "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) + "\n";
+    std::string notes;
+    for (const std::string& note : MissingSounds(verdicts, sounds)) notes += note + "\n";
+
+    std::string whole = "ファイル: " + list.File + "\n文字コード: " + EncodingName(list.Encoding) +
+                        "\n" + (textProblem.empty() ? "" : Mistake + verdicts.textProblem + "\n");
     for (const std::string& lines : records) whole += lines;
-    report.text = whole + conclusion;
-    report.problemsFirst = conclusion + "\n";
+    report.text = whole + notes + conclusion;
+    report.problemsFirst = conclusion + "\n" + textProblem;
     for (const std::size_t record : problems) report.problemsFirst += records[record];
-    if (!problems.empty()) report.problemsFirst += "\n";
+    report.problemsFirst += notes;
+    if (!problems.empty() || !textProblem.empty() || !notes.empty()) report.problemsFirst += "\n";
     report.problemsFirst += whole;
     return report;
 }

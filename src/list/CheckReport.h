@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "list/ListCheck.h"
 #include "list/ListLoader.h"
 
 namespace list {
@@ -16,10 +17,12 @@ struct CheckReport {
     // As the window shows it: the conclusion and the records with a problem
     // first, then the whole report.
     std::string problemsFirst;
-    // 0 when there is an entry and every entry can win, else 1.
+    // 0 when there is an entry and every entry can win as written, else 1.
+    // The notes of missing sounds do not count.
     int status = 0;
 };
 
-CheckReport DescribeList(const WinningList& list);
+// Without sounds, no sound is looked for.
+CheckReport DescribeList(const WinningList& list, const SoundFiles& sounds = {});
 
 }  // namespace list

@@ -51,7 +51,7 @@ std::string Advice(runtime::FileError::Problem problem) {
     return {};
 }
 
-WinningList Load() {
+WinningList Load(std::size_t mostEntries) {
     auto file = runtime::SequentialFile::OpenForInput(ListFileName);
     if (!file.SkipToNextRecord()) {
         // A file of line ends, blanks or the byte-order mark is not empty, but holds no record.
@@ -67,11 +67,12 @@ WinningList Load() {
     WinningList list;
     list.File = file.folder() + "/" + file.name();
     list.Encoding = file.encoding();
+    list.MostlyUtf8 = file.mostlyUtf8();
     list.Title = ReadRecord(file, 0);
     while (file.SkipToNextRecord()) {
         const std::size_t entryNumber = list.Entries.size() + 1;
         std::u16string record = ReadRecord(file, entryNumber);
-        if (list.Entries.size() == MostEntries) {
+        if (list.Entries.size() == mostEntries) {
             throw RuntimeError(ErrorKind::SubscriptOutOfRange,
                                WhereAndRecord(file, entryNumber) + "は読み込めません。当選番号は " +
                                    std::to_string(MostEntries) +
@@ -98,9 +99,9 @@ std::u16string ListText(const WinningList& list) {
     return text;
 }
 
-WinningList LoadWinningList() {
+WinningList LoadWinningList(EntriesRead read) {
     try {
-        return Load();
+        return Load(read == EntriesRead::ForTheCheck ? MostEntriesTheCheckReads : MostEntries);
     } catch (const runtime::FileError& error) {
         throw RuntimeError(error.kind(), error.facts() + "\n\n" + Advice(error.problem()));
     }

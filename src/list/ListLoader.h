@@ -20,9 +20,18 @@ struct WinningList {
     std::string File;
     runtime::TextEncoding Encoding = runtime::TextEncoding::Utf8;
     std::u16string Title;
-    // In file order, at most matcher::MostEntries (matcher/Entry.h).
+    // In file order, at most matcher::MostEntries (matcher/Entry.h), unless
+    // loaded for the check.
     std::vector<std::u16string> Entries;
+    // Read as CP932, though the file is mostly UTF-8 (runtime::MostlyUtf8).
+    bool MostlyUtf8 = false;
 };
+
+// The window refuses a list of more entries than matcher::MostEntries; the check
+// reads on, to name every entry past the last, up to a bound that keeps a
+// huge file harmless.
+enum class EntriesRead { AtMostMostEntries, ForTheCheck };
+inline constexpr std::size_t MostEntriesTheCheckReads = 1000;
 
 // A record as the errors and the list check name it: entryNumber 0 is the
 // title, "1 番目の記録（題名）"; entry k is "k+1 番目の記録（k 件目の当選番号）".
@@ -32,8 +41,9 @@ std::string RecordName(std::size_t entryNumber);
 std::u16string ListText(const WinningList& list);
 
 // Raises the run-time error for a missing, unreadable, special or empty file,
-// for an entry past matcher::MostEntries and for a title or entry longer
-// than matcher::LongestRecord characters.
-WinningList LoadWinningList();
+// for an entry past matcher::MostEntries (for the check: past
+// MostEntriesTheCheckReads) and for a title or entry longer than
+// matcher::LongestRecord characters.
+WinningList LoadWinningList(EntriesRead read = EntriesRead::AtMostMostEntries);
 
 }  // namespace list

@@ -52,7 +52,7 @@ MatcherSnapshot DigitMatcher::Snapshot() const {
 }
 
 void DigitMatcher::Miss() {
-    output_.PlaySoundFile(u"chi.wav");
+    output_.PlaySoundFile(std::u16string(MissSound));
     Reset();
 }
 

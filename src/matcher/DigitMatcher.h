@@ -12,9 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace matcher {
+
+// What a miss plays, from the working folder; the list check asks for it too.
+inline constexpr std::u16string_view MissSound = u"chi.wav";
 
 class MatcherOutput {
 public:

@@ -119,6 +119,7 @@ SequentialFile::SequentialFile(std::string name, std::string folder, RegularFile
         bytesBegin_ = 3;
     } else {
         encoding_ = ChooseEncoding(head, bytesAtEnd_);
+        mostlyUtf8_ = encoding_ == TextEncoding::Cp932 && MostlyUtf8(head, bytesAtEnd_);
     }
     decoder_ = std::make_unique<StreamDecoder>(encoding_);
 }

@@ -75,6 +75,8 @@ public:
     const std::string& folder() const { return folder_; }
     // The encoding the file is read in, chosen when it was opened.
     TextEncoding encoding() const { return encoding_; }
+    // Whether the file is read as CP932 though it is mostly UTF-8 (MostlyUtf8).
+    bool mostlyUtf8() const { return mostlyUtf8_; }
     // Whether the file held no byte at all when it was opened.
     bool heldNoBytes() const { return heldNoBytes_; }
 
@@ -95,6 +97,7 @@ private:
     RegularFile file_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool heldNoBytes_ = false;
+    bool mostlyUtf8_ = false;
     std::unique_ptr<StreamDecoder> decoder_;
     std::vector<char> bytes_;
     std::size_t bytesBegin_ = 0;

@@ -48,6 +48,14 @@ TextEncoding ChooseEncoding(std::string_view head, bool wholeFile) {
                                                             : TextEncoding::Utf8;
 }
 
+bool MostlyUtf8(std::string_view head, bool wholeFile) {
+    const Reading utf8 = Read(TextEncoding::Utf8, head.substr(0, EncodingWindow), wholeFile);
+    if (utf8.valid) return false;
+    const auto japanese = std::count_if(utf8.text.begin(), utf8.text.end(), IsJapanese);
+    const auto invalid = std::count(utf8.text.begin(), utf8.text.end(), u'\uFFFD');
+    return japanese > invalid;
+}
+
 StreamDecoder::StreamDecoder(TextEncoding encoding)
     : cd_(iconv_open("UTF-16LE", IconvName(encoding))) {
     if (cd_ == reinterpret_cast<void*>(-1)) {

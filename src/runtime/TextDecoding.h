@@ -21,6 +21,13 @@ inline constexpr std::size_t EncodingWindow = 64 * 1024;
 // cut off at its end counts as valid.
 TextEncoding ChooseEncoding(std::string_view head, bool wholeFile);
 
+// Whether head, though not valid UTF-8, holds more Japanese characters in
+// UTF-8 than sequences invalid in it: a UTF-8 file with a character or two
+// saved in Shift_JIS, which the rule above reads whole as CP932, into
+// characters no list would hold. Text written in CP932 is seldom valid UTF-8
+// for a whole Japanese character.
+bool MostlyUtf8(std::string_view head, bool wholeFile);
+
 class StreamDecoder {
 public:
     explicit StreamDecoder(TextEncoding encoding);

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "list/CheckReport.h"
 #include "list/ListLoader.h"
+#include "runtime/Strings.h"
+#include "sound/Module1.h"
 #include "ui/ApplicationIdentity.h"
 #include "ui/CheckWindow.h"
 #include "ui/ErrorReport.h"
@@ -31,7 +34,15 @@ struct Check {
 Check CheckTheList(const QString& folder) {
     try {
         EnterListFolder(folder);
-        const list::CheckReport report = list::DescribeList(list::LoadWinningList());
+        const list::WinningList list = list::LoadWinningList(list::EntriesRead::ForTheCheck);
+        // Sounds are looked for beside the list, by the player's own names.
+        const std::filesystem::path listFolder = std::filesystem::path(list.File).parent_path();
+        const list::SoundFiles sounds{sound::PrizeSound, [&](const std::u16string& file) {
+                                          std::error_code error;
+                                          return std::filesystem::is_regular_file(
+                                              listFolder / runtime::ToUtf8(file), error);
+                                      }};
+        const list::CheckReport report = list::DescribeList(list, sounds);
         return {report.text, "", report.problemsFirst, report.status};
     } catch (const std::exception& error) {
         const std::string text = ReportText(error).toStdString();

@@ -41,6 +41,46 @@ MISTAKES = [
      "  当たりになりません: 数字の中に「-」があります。"),
 ]
 
+EXAMPLES = os.path.join(SOURCE_ROOT, "examples")
+NBSP = "\u00a0"
+
+# The mistakes of editing next year's list by hand, each named on the terminal
+# with exit status 1: the list's bytes and what the report says of it.
+HAND_EDITED = [
+    ("blank inside the number", "令和8年\n一等 455 756\n".encode(),
+     "2 番目の記録（1 件目の当選番号）: 「一等 455 756」\n  誤り: 数字の間に半角の空白があります。"
+     "このままでは最後の 756 だけが当選番号になり、下 3 桁が 756 のはがきがどれも「一等」の当たりに"
+     "なります。1 つの番号なら、間を詰めて「一等 455756」と"),
+    ("blank inside a lower prize", "令和8年\n三等 7 3\n".encode(),
+     "下 1 桁が 3 のはがきがどれも「三等」の当たりになります"),
+    ("full-width blank among the digits", "令和8年\n一等 455　756\n".encode(),
+     "  当たりになりません: 数字の間に全角の空白（「　」）があります。"),
+    ("no-break space among the digits", f"令和8年\n一等 455{NBSP}756\n".encode(),
+     "数字の間にノーブレークスペース（U+00A0）があります。"),
+    ("tab among the digits", "令和8年\n一等 455\t756\n".encode(), "数字の間にタブがあります。"),
+    ("a digit dropped from 一等", "令和8年\n一等 45575\n".encode(),
+     "  誤り: 「一等」の数字が 5 桁しかありません。近年の一等は 6 桁です（5 桁の年もありました）。"),
+    ("a digit dropped within a prize", "令和8年\n三等 73\n三等 44\n三等 8\n".encode(),
+     "「三等 8」\n  誤り: 同じ「三等」の 2 番目の記録（1 件目の当選番号）「三等 73」は 2 桁ですが、"
+     "この記録は 1 桁です。"),
+    ("UTF-8 with one character in Shift_JIS",
+     "令和8年 年賀はがき当選番号".encode() + b"\x87\x40\r\n" + "一等 455756\r\n".encode(),
+     "文字コード: Shift_JIS（CP932）\n  誤り: このファイルはほとんど UTF-8 で書かれていますが、"
+     "UTF-8 では読めない所があるので、全体を Shift_JIS（CP932） として読みました。"),
+    ("a byte Shift_JIS cannot read", "令和8年".encode("cp932") + b"\x80\r\n" + "一等 455756\r\n".encode("cp932"),
+     "「令和8年\ufffd」\n  誤り: 読めない文字があります: 「\ufffd」（読めなかったバイト）。"
+     "ファイルを Shift_JIS（CP932） として読んだときに、読めなかった所です。"
+     "ファイル全体を UTF-8 で保存し直してください。"),
+    ("full-width commas", "令和8年\n三等 73，44，84\n".encode(),
+     "1 つの記録に 3 つの番号（73、44、84）が全角の「，」で区切って書かれています。このままでは"
+     "当たりになりません。1 行に 1 件ずつ、「三等 73」「三等 44」「三等 84」のように書いてください。"),
+    ("no-break space before the digits", f"令和8年\n三等{NBSP}84\n".encode(),
+     "数字のすぐ前にあるのは半角の空白ではなく、ノーブレークスペース（U+00A0）です。"),
+    ("thirteen entries", ("題名\n" + "".join(f"三等 {n}\n" for n in range(10, 23))).encode(),
+     "13 番目の記録（12 件目の当選番号）: 「三等 21」\n  当たり: 下 2 桁が 21 のはがきは「三等」\n"
+     "14 番目の記録（13 件目の当選番号）: 「三等 22」\n  当たりになりません: これは 13 件目です。"),
+]
+
 
 def setUpModule():
     atspi.setUpModule()
@@ -64,6 +104,11 @@ class CheckTest(unittest.TestCase):
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "pikarin.dat"), "wb") as f:
             f.write(data)
+
+    def put_sounds(self, folder, but=()):
+        for sound in glob.glob(os.path.join(EXAMPLES, "*.wav")):
+            if os.path.basename(sound) not in but:
+                os.symlink(sound, os.path.join(folder, os.path.basename(sound)))
 
     def check(self, *args):
         result = subprocess.run([program_path(), "--check", *args], cwd=self.working,
@@ -112,12 +157,32 @@ class CheckTest(unittest.TestCase):
                 self.assertEqual((status, err), (0 if name == "one entry" else 1, ""), out)
                 self.assertIn(said, out)
 
+    def test_the_mistakes_of_editing_by_hand_are_named_and_fail(self):
+        for name, data, said in HAND_EDITED:
+            with self.subTest(name):
+                folder = os.path.join(self.working, name)
+                self.put(folder, data)
+                self.put_sounds(folder)
+                status, out, err = self.check(folder)
+                self.assertEqual((status, err), (1, ""), out)
+                self.assertIn(said, out)
+                self.assertNotIn("注意: ", out)
+                self.assertNotIn("734484", out)
+
+    def test_a_missing_sound_is_a_note_naming_it(self):
+        self.put(self.working, CLEAN.encode())
+        self.put_sounds(self.working, but=["ichitou.wav", "chi.wav"])
+        status, out, err = self.check()
+        self.assertEqual((status, err), (0, ""), out)
+        self.assertIn("注意: 「ichitou.wav」がこのフォルダーにないので、「一等」の当たりは音が"
+                      "鳴りません。\n注意: 「chi.wav」がこのフォルダーにないので、はずれのときに"
+                      "音が鳴りません。\n当選番号は 2 件で、どれも当たりになります。\n", out)
+        self.assertNotIn("santou.wav", out)
+
     def test_a_list_that_cannot_be_loaded_fails_with_the_error_on_stderr(self):
-        too_many = "題名\n" + "".join(f"三等 {n}\n" for n in range(13))
         for name, data, error in [
                 ("missing", None, "ファイルが見つかりません"),
-                ("only line ends", b"\r\n\r\n", "「pikarin.dat」には記録がありません"),
-                ("thirteen entries", too_many.encode(), "14 番目の記録（13 件目の当選番号）")]:
+                ("only line ends", b"\r\n\r\n", "「pikarin.dat」には記録がありません")]:
             with self.subTest(name):
                 folder = os.path.join(self.working, name)
                 os.makedirs(folder)
@@ -227,8 +292,10 @@ class DesktopActionTest(unittest.TestCase):
     def test_a_clean_list_is_told_in_a_window(self):
         shown, status = self.run_action(CLEAN)
         self.assertEqual(status, 0)
-        self.assertTrue(shown.startswith("当選番号は 2 件で、どれも当たりになります。\n\nファイル: "),
-                        shown)
+        # No sound lies beside the list: the notes come before the whole report.
+        self.assertTrue(shown.startswith("当選番号は 2 件で、どれも当たりになります。\n\n"
+                                         "注意: 「ichitou.wav」がこのフォルダーにないので"), shown)
+        self.assertIn("音が鳴りません。\n\nファイル: ", shown)
         self.assertIn("2 番目の記録（1 件目の当選番号）: 「一等 455756」\n"
                       "  当たり: 下 6 桁が 455756 のはがきは「一等」\n", shown)
 

@@ -84,10 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                    {"  当たり: 下 2 桁が 84 のはがきは「A 」\n"
                     "  警告: 賞の名前が 2 文字より短いので、当たりは「A 」と知らされます。\n"}},
         ReportCase{"NoEntryFails", {}, 1, {"当選番号が 1 件もないので"}},
+        // It wins, but not as meant: a mistake all the same.
+        ReportCase{"AShortFirstPrizeWinsWrongly",
+                   {"一等 45575", "三等 7 3"},
+                   1,
+                   {"2 番目の記録（1 件目の当選番号）: 「一等 45575」\n"
+                    "  誤り: 「一等」の数字が 5 桁しかありません。",
+                    "3 番目の記録（2 件目の当選番号）: 「三等 7 3」\n  誤り: 数字の間に",
+                    "正しく当たらない当選番号があります（2 番目、3 番目の記録）。\n"}},
+        ReportCase{"EveryEntryPastTheTwelfthIsNamed",
+                   {"三等 10", "三等 11", "三等 12", "三等 13", "三等 14", "三等 15", "三等 16",
+                    "三等 17", "三等 18", "三等 19", "三等 20", "三等 21", "三等 22", "三等 23"},
+                   1,
+                   {"13 番目の記録（12 件目の当選番号）: 「三等 21」\n"
+                    "  当たり: 下 2 桁が 21 のはがきは「三等」\n",
+                    "14 番目の記録（13 件目の当選番号）: 「三等 22」\n"
+                    "  当たりになりません: これは 13 件目です。",
+                    "15 番目の記録（14 件目の当選番号）: 「三等 23」\n"
+                    "  当たりになりません: これは 14 件目です。",
+                    "当たりにならない当選番号があります（14 番目、15 番目の記録）。\n"}},
         ReportCase{"QuoteLeftOpenShowsTheLineEndsInWords",
                    {"三等 73\r\n三等 84"},
                    1,
-                   {"「三等 73［改行］三等 84」\n  当たりになりません: 先頭の「\"」が"}},
+                   {"「三等 73［改行］三等 84」\n  誤り: 先頭の「\"」が"}},
         ReportCase{"TitleForgotten",
                    {"二等 5037"},
                    1,
@@ -107,6 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Report, TellsNoMissingEntriesWhenTheTitleSwallowedThem) {
     const list::CheckReport report = list::DescribeList(List("令和8年\r\n三等 84", {}));
     EXPECT_EQ(report.text.find("1 件もない"), std::string::npos) << report.text;
+}
+
+// A UTF-8 list with a character saved in Shift_JIS, read as CP932: every
+// record may decode into valid characters, and still the file is wrong.
+TEST(Report, AFileMostlyInUtf8ReadAsCp932IsAMistake) {
+    WinningList list = List("莉､蜥鯉ｼ", {"荳遲 455756"});
+    list.MostlyUtf8 = true;
+    const list::CheckReport report = list::DescribeList(list);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_TRUE(report.text.starts_with(Header + "  誤り: このファイルはほとんど UTF-8"))
+        << report.text;
+    EXPECT_TRUE(report.text.ends_with("ファイルの文字コードに誤りがあります。\n")) << report.text;
+    EXPECT_TRUE(report.problemsFirst.starts_with(
+        "ファイルの文字コードに誤りがあります。\n\n文字コード: このファイルはほとんど UTF-8"))
+        << report.problemsFirst;
+}
+
+// A missing sound is told, naming the file, but the list is not wrong for it.
+TEST(Report, AMissingSoundIsANoteOnly) {
+    const list::SoundFiles sounds{
+        [](const std::u16string&) { return u"ichitou.wav"; },
+        [](const std::u16string& file) { return file != u"ichitou.wav"; }};
+    const list::CheckReport report = list::DescribeList(List("令和8年", {"一等 455756"}), sounds);
+    EXPECT_EQ(report.status, 0) << report.text;
+    const std::string note =
+        "注意: 「ichitou.wav」がこのフォルダーにないので、「一等」の当たりは音が鳴りません。\n";
+    EXPECT_TRUE(report.text.ends_with(note + "当選番号は 1 件で、当たりになります。\n"))
+        << report.text;
+    EXPECT_TRUE(report.problemsFirst.starts_with("当選番号は 1 件で、当たりになります。\n\n" +
+                                                 note + "\n" + Header))
+        << report.problemsFirst;
 }
 
 TEST(Report, NamesUtf8) {

@@ -99,6 +99,31 @@ TEST_F(ListLoaderTest, ThirteenthEntryIsRefusedNamingIt) {
         << message;
 }
 
+// The check reads on past the twelfth entry, to name them all, up to a bound.
+TEST_F(ListLoaderTest, ForTheCheckEntriesPastTheTwelfthAreReadUpToABound) {
+    folder_.Write("pikarin.dat", Lines(NumberedList(14)));
+    EXPECT_EQ(LoadWinningList(list::EntriesRead::ForTheCheck).Entries.size(), 14u);
+    const int bound = static_cast<int>(list::MostEntriesTheCheckReads);
+    folder_.Write("pikarin.dat", Lines(NumberedList(bound)));
+    EXPECT_EQ(LoadWinningList(list::EntriesRead::ForTheCheck).Entries.size(),
+              list::MostEntriesTheCheckReads);
+    folder_.Write("pikarin.dat", Lines(NumberedList(bound + 1)));
+    const auto error = Raised([] { LoadWinningList(list::EntriesRead::ForTheCheck); });
+    ASSERT_TRUE(error) << "a list past the bound loaded";
+    EXPECT_NE(std::string(error->what()).find(RecordName(bound + 1)), std::string::npos)
+        << error->what();
+}
+
+// A UTF-8 list with a character saved in Shift_JIS is read as CP932, and told so.
+TEST_F(ListLoaderTest, TellsAListReadAsCp932ThoughMostlyUtf8) {
+    Load("令和8年 年賀はがき当選番号\x87\x40\r\n一等 455756\r\n");  // ① in CP932
+    EXPECT_EQ(list.Encoding, runtime::TextEncoding::Cp932);
+    EXPECT_TRUE(list.MostlyUtf8);
+    Load("\x97\xDF\x98\x61 8\x94\x4E\r\n\x88\xEA\x93\x99 455756\r\n");  // 令和 8年 / 一等 in CP932
+    EXPECT_EQ(list.Encoding, runtime::TextEncoding::Cp932);
+    EXPECT_FALSE(list.MostlyUtf8);
+}
+
 struct LongRecordCase {
     const char* name;
     std::string bytes;

@@ -138,6 +138,30 @@ TEST(EncodingChoice, OnlyTheFirst64KiBDecide) {
               runtime::TextEncoding::Utf8);
 }
 
+TEST(EncodingChoice, MostlyUtf8IsToldFromCp932) {
+    const std::string title = "令和8年 年賀はがき当選番号";
+    struct Row {
+        const char* name;
+        std::string head;
+        bool mostlyUtf8;
+    } rows[] = {
+        {"Utf8WithOneCharacterInShiftJis", title + "\x87\x40\r\n一等 455756\r\n", true},
+        {"Utf8WithAFewCharactersInShiftJis", "令和8年\x87\x40\x87\x41\r\n一等 455756\r\n", true},
+        // 令和8年 年賀はがき / 一等 455756, and a stray byte, in CP932.
+        {"Cp932",
+         "\x97\xDF\x98\x61\x38\x94\x4E \x94\x4E\x89\xEA\x82\xCD\x82\xAA\x82\xAB\r\n"
+         "\x88\xEA\x93\x99 455756\r\n",
+         false},
+        {"Cp932WithAKanjiThatIsValidUtf8", "\xE3\x81\x82\x88\xEA\x93\x99 455756\x93\x99\r\n",
+         false},
+        {"ValidUtf8", title + "\r\n", false},
+        {"Ascii", "title\r\nx 1\r\n", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(runtime::MostlyUtf8(row.head, true), row.mostlyUtf8) << row.name;
+    }
+}
+
 struct LimitCase {
     const char* name;
     std::string bytes;
