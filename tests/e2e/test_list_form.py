@@ -172,7 +172,7 @@ class ListFormTest(ListFormCase):
         self.close_with_enter(self.x, window, self.x.wait_window("", pid=app.pid))
 
     def test_a_list_with_mistakes_is_flagged_mended_and_saved(self):
-        mistakes = "令和9年\r\n一等 455756\r\n三等　84\r\n三等 318-062\r\n".encode()
+        mistakes = "令和9年\r\n一等 455756\r\n三等　84\r\n二等 50-37\r\n".encode()
         write(os.path.join(self.home, "pikarin.dat"), mistakes)
         process, form = self.start_form()
         kept = self.field(form, "2 件目の記録（そのままの文字）")
@@ -186,13 +186,13 @@ class ListFormTest(ListFormCase):
             self.press(self.field(form, f"{row} 件目の記録を賞の名前と数字に書き直す",
                                   "push button"))
         wait_until(lambda: self.field(form, "3 件目の当選番号").description ==
-                   "6 桁。当たり: 下 6 桁が 318062 のはがきは「三等」", "row 3 mended")
+                   "4 桁。当たり: 下 4 桁が 5037 のはがきは「二等」", "row 3 mended")
         self.assertEqual(self.field(form, "2 件目の当選番号").description,
                          "2 桁。当たり: 下 2 桁が 84 のはがきは「三等」")
         self.x.key("alt+s")
         self.saved(form)
         self.assertEqual(read(os.path.join(self.home, "pikarin.dat")),
-                         "令和9年\n一等 455756\n三等 84\n三等 318062\n".encode())
+                         "令和9年\n一等 455756\n三等 84\n二等 5037\n".encode())
         self.assertEqual(read(os.path.join(self.home, "pikarin.dat.bak")), mistakes)
         self.x.key("Escape")
         self.assertEqual(process.wait(timeout=STEP_TIMEOUT), 0)
