@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -219,17 +218,21 @@ ListEditor::ListEditor(const ListPlace& place, const list::ListDraft& draft, QWi
     status_->setTextFormat(Qt::PlainText);
     whole->addWidget(status_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* save = buttons->addButton(QStringLiteral("保存(&S)"), QDialogButtonBox::AcceptRole);
-    save->setObjectName(QStringLiteral("save"));
-    auto* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("close"));
+    // Plain buttons, not a button box, which makes Save the default button:
     // Enter in a field must not save or close behind the user's back.
-    save->setAutoDefault(false);
-    close->setAutoDefault(false);
+    auto* save = new QPushButton(QStringLiteral("保存(&S)"), this);
+    save->setObjectName(QStringLiteral("save"));
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {save, close}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
     connect(save, &QPushButton::clicked, this, &ListEditor::Save);
     connect(close, &QPushButton::clicked, this, &ListEditor::reject);
-    whole->addWidget(buttons);
+    whole->addLayout(buttons);
     // Room for every row and a verdict of two lines beside each.
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(QString(64, u'字')), metrics.lineSpacing() * 44);

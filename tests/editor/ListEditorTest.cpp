@@ -215,6 +215,10 @@ private slots:
         Digits(form, 1)->setText(QStringLiteral("455756"));
         Type(Prize(form, 2)->lineEdit(), QStringLiteral("三等"));
         Type(Digits(form, 2), QStringLiteral("８４"));
+        // Enter in a field saves nothing: only the button does.
+        QTest::keyClick(Digits(form, 2), Qt::Key_Return);
+        QCOMPARE(Read(file), QByteArray("old\r\n一等 1\r\n"));
+        QVERIFY(form.isVisible());
         QTest::mouseClick(Field<QPushButton>(form, "save"), Qt::LeftButton);
         QCOMPARE(Read(file), QByteArray("令和9年\n一等 455756\n三等 84\n"));
         QCOMPARE(Read(folder.path() / "pikarin.dat.bak"), QByteArray("old\r\n一等 1\r\n"));
