@@ -168,6 +168,19 @@ private slots:
         QVERIFY(Field<QLabel>(form, "titleVerdict")->text().contains("1 行目は題名として読まれる"));
     }
 
+    // A quote left open at the title's start swallowed the entries: they stay
+    // in the title, as the loader read it, flagged, and unchanged until edited.
+    void aTitleThatSwallowedTheEntriesIsKeptAndFlagged() {
+        const list::ListDraft draft{u"令和8年\r\n一等 455756\r\n三等 84\r\n", {}};
+        editor::ListEditor form({}, draft);
+        form.show();
+        QCOMPARE(form.Draft(), draft);
+        QVERIFY2(Field<QLabel>(form, "titleVerdict")->text().contains("閉じられていない"),
+                 qPrintable(Field<QLabel>(form, "titleVerdict")->text()));
+        form.reject();
+        QVERIFY(form.isHidden());
+    }
+
     void aRecordKeptAsReadIsRewrittenOnRequest() {
         editor::ListEditor form({}, {u"t", {AsRead(u"三等　８４")}});
         form.show();
