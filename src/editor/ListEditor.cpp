@@ -69,6 +69,8 @@ QString WinsText(const list::RecordVerdict& verdict) {
 }
 
 const QString NeverWins = QStringLiteral("当たりになりません: ");
+// A mistake that the window announces all the same, not as meant.
+const QString Mistake = QStringLiteral("誤り: ");
 
 int AskOrTell(QWidget* parent, QMessageBox::Icon icon, const QString& text,
               const QStringList& buttons) {
@@ -299,8 +301,11 @@ void ListEditor::Refresh() {
     for (const list::DraftProblem& problem : list::ProblemsOf(draft)) {
         if (!problem.row) titleText = Text(problem.text);
     }
-    if (titleText.isEmpty() && verdict.title.reason != list::NeverWinReason::None) {
-        titleText = NeverWins + Text(verdict.title.explanation);
+    const list::NeverWinReason titleReason = verdict.title.reason;
+    if (titleText.isEmpty() && titleReason != list::NeverWinReason::None) {
+        const bool swallows = titleReason == list::NeverWinReason::QuoteLeftOpen ||
+                              titleReason == list::NeverWinReason::TitleLooksLikeAnEntry;
+        titleText = (swallows ? NeverWins : Mistake) + Text(verdict.title.explanation);
     }
     titleVerdict_->setText(titleText);
     title_->setAccessibleDescription(titleText);
@@ -322,7 +327,7 @@ void ListEditor::Refresh() {
         } else if (entryOfRow[i]) {
             const list::RecordVerdict& entry = verdict.entries[*entryOfRow[i]];
             if (entry.reason != list::NeverWinReason::None) {
-                text += NeverWins + Text(entry.explanation);
+                text += (entry.WinsWrongly() ? Mistake : NeverWins) + Text(entry.explanation);
             } else if (entry.hiddenBy) {
                 const std::size_t winner = *entry.hiddenBy;
                 const std::size_t winnerRow = static_cast<std::size_t>(
@@ -386,7 +391,9 @@ bool ListEditor::Save() {
     }
     QString question;
     if (!losers.isEmpty()) {
-        question = QStringLiteral("当たりにならない記録があります（%1）。このまま保存しますか？")
+        question = QStringLiteral(
+                       "確かめた結果、直すところのある記録があります（%1）。"
+                       "このまま保存しますか？")
                        .arg(losers.join(QStringLiteral("、")));
     } else if (entries.entries.empty()) {
         question = QStringLiteral(

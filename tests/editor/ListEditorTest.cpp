@@ -163,6 +163,11 @@ private slots:
         Digits(form, 2)->clear();
         Prize(form, 2)->setEditText(QString());
         QCOMPARE(Verdict(form, 2), QString());
+        // A mistake the window still announces, not as meant: a digit dropped.
+        Type(Prize(form, 3)->lineEdit(), QStringLiteral("一等"));
+        Type(Digits(form, 3), QStringLiteral("45575"));
+        QVERIFY2(Verdict(form, 3).startsWith("誤り: ") && Verdict(form, 3).contains("6 桁"),
+                 qPrintable(Verdict(form, 3)));
         // The title too: a forgotten title line is the check's own mistake.
         Field<QLineEdit>(form, "title")->setText(QStringLiteral("一等 455756"));
         QVERIFY(Field<QLabel>(form, "titleVerdict")->text().contains("1 行目は題名として読まれる"));
@@ -252,7 +257,7 @@ private slots:
         watchdog_->ExpectModal(Press("保存しない", &asked));
         QVERIFY(!form.Save());
         QVERIFY(watchdog_->expectedSeen());
-        QVERIFY2(asked.contains("当たりにならない記録があります（2 件目）"), qPrintable(asked));
+        QVERIFY2(asked.contains("直すところのある記録があります（2 件目）"), qPrintable(asked));
         QVERIFY(!std::filesystem::exists(file));
 
         watchdog_->ExpectModal(Press("保存する"));
