@@ -17,7 +17,6 @@
 #include "editor/ListSaving.h"
 #include "list/ListCheck.h"
 #include "matcher/Entry.h"
-#include "runtime/Strings.h"
 
 namespace editor {
 namespace {

@@ -2,7 +2,8 @@
 // typing a key, and the mistakes people make in a list named with what to
 // do. The digits that win, the prize a win announces and which entry wins
 // first are the matcher's own answers (matcher/WinningRule.h); this reads
-// only the text of an entry the matcher never announces, to say why.
+// the text of an entry the matcher never announces, to say why, and of one it
+// announces not as meant (a blank among the digits, a digit dropped).
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace list {
 // A postcard's number has this many digits.
 inline constexpr std::size_t PostcardDigits = 6;
 
-// Why a record, as written, never wins.
+// Why a record, as written, never wins, or wins but not as meant.
 enum class NeverWinReason {
     None,                     // it wins
     EmptyRecord,              // ""

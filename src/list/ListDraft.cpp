@@ -10,7 +10,6 @@
 namespace list {
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 // What the loader drops at either end of a record.
 bool IsLoaderBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -63,7 +62,7 @@ std::optional<std::string> RowProblem(const DraftRow& row) {
     if (row.prize.empty()) return "賞の名前を入力してください（例:「一等」）。";
     if (row.digits.empty()) return "当選番号の数字を入力してください。";
     for (const char16_t c : row.digits) {
-        if (!IsDigit(c)) return "数字は半角の 0〜9 だけを入力してください。";
+        if (!matcher::IsEntryDigit(c)) return "数字は半角の 0〜9 だけを入力してください。";
     }
     if (IsLoaderBlank(row.prize.front()) || IsLoaderBlank(row.prize.back())) {
         return "賞の名前の前後の空白を消してください。";
@@ -152,7 +151,7 @@ DraftRow Mended(std::u16string_view record) {
     std::size_t digitsStart = line.size();
     while (start > 0) {
         const char16_t c = line[start - 1];
-        if (IsDigit(c) || IsFullWidthDigit(c)) {
+        if (matcher::IsEntryDigit(c) || IsFullWidthDigit(c)) {
             digitsStart = --start;
         } else if (IsSeparator(c) || c == u'"') {
             --start;
@@ -162,7 +161,7 @@ DraftRow Mended(std::u16string_view record) {
     }
     DraftRow row;
     for (const char16_t c : line.substr(digitsStart)) {
-        if (IsDigit(c) || IsFullWidthDigit(c)) row.digits += c;
+        if (matcher::IsEntryDigit(c) || IsFullWidthDigit(c)) row.digits += c;
     }
     row.digits = HalfWidthDigits(row.digits);
     std::u16string_view prize = line.substr(0, row.digits.empty() ? line.size() : digitsStart);

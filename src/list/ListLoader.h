@@ -30,7 +30,7 @@ struct WinningList {
 // The window refuses a list of more entries than matcher::MostEntries; the check
 // reads on, to name every entry past the last, up to a bound that keeps a
 // huge file harmless.
-enum class EntriesRead { AtMostMostEntries, ForTheCheck };
+enum class EntriesRead { UpToMostEntries, ForTheCheck };
 inline constexpr std::size_t MostEntriesTheCheckReads = 1000;
 
 // A record as the errors and the list check name it: entryNumber 0 is the
@@ -44,6 +44,6 @@ std::u16string ListText(const WinningList& list);
 // for an entry past matcher::MostEntries (for the check: past
 // MostEntriesTheCheckReads) and for a title or entry longer than
 // matcher::LongestRecord characters.
-WinningList LoadWinningList(EntriesRead read = EntriesRead::AtMostMostEntries);
+WinningList LoadWinningList(EntriesRead read = EntriesRead::UpToMostEntries);
 
 }  // namespace list
