@@ -50,6 +50,17 @@ bool IsSeparator(char16_t c) {
     return std::u16string_view(Separators).find(c) != std::u16string_view::npos;
 }
 
+// "三等 7" of "三等 7 3": digits meant as part of the number, a blank among
+// them, which 書き直す joins; shown as a prize, the mistake would stay.
+bool EndsInDigits(std::u16string_view prize) {
+    const std::size_t blank = prize.find_last_of(u" \u3000\u00A0\t");
+    if (blank == std::u16string_view::npos || blank + 1 == prize.size()) return false;
+    for (const char16_t c : prize.substr(blank + 1)) {
+        if (!matcher::IsEntryDigit(c) && !IsFullWidthDigit(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::u16string DraftRow::Record() const {
@@ -80,7 +91,9 @@ ListDraft DraftOf(const std::u16string& title, const std::vector<std::u16string>
         const matcher::EntryParts parts = matcher::SplitEntry(entry);
         DraftRow row{std::u16string(parts.writtenPrize), std::u16string(parts.digits),
                      std::nullopt};
-        if (row.Record() != entry || RowProblem(row)) row = DraftRow{{}, {}, entry};
+        if (row.Record() != entry || RowProblem(row) || EndsInDigits(row.prize)) {
+            row = DraftRow{{}, {}, entry};
+        }
         draft.rows.push_back(std::move(row));
     }
     return draft;

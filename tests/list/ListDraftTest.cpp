@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"BlankInsideThePrize", "特別 賞 12", Row("特別 賞", "12")},
                     SplitCase{"OneCharacterPrize", "A 1", Row("A", "1")},
                     SplitCase{"TwoBlanks", "三等  84", AsRead("三等  84")},
+                    // A blank among the digits: 書き直す joins them.
+                    SplitCase{"BlankAmongDigits", "一等 455 756", AsRead("一等 455 756")},
+                    SplitCase{"DigitInThePrize", "A1 84", Row("A1", "84")},
                     SplitCase{"FullWidthBlank", "三等　84", AsRead("三等　84")},
                     SplitCase{"FullWidthDigits", "三等 ８４", AsRead("三等 ８４")},
                     SplitCase{"NoPrize", "84", AsRead("84")},
