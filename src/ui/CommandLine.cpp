@@ -32,8 +32,18 @@ const OptionRow CheckWindowOption{
                    "表示します（当たりにならない当選番号が先）。\n"
                    "デスクトップのメニューの「当選番号一覧を確かめる」\n"
                    "はこれを使います。")};
+const OptionRow EditListOption{
+    {QStringLiteral("edit-list")},
+    QStringLiteral("当選番号を入力するフォームを開きます。起動するときと\n"
+                   "同じように探した pikarin.dat を開き（なければ新しい\n"
+                   "一覧）、保存するとそのファイルに書きます（前の一覧は\n"
+                   "pikarin.dat.bak に残ります）。インストールされた例の\n"
+                   "一覧は書き換えず、~/.local/share/pikarin/ に書きます。\n"
+                   "デスクトップのメニューの「当選番号を入力する」は\n"
+                   "これを使います。")};
 // In the order --help lists them.
-const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption, &CheckWindowOption};
+const OptionRow* const Options[] = {&HelpOption, &VersionOption, &CheckOption, &CheckWindowOption,
+                                    &EditListOption};
 const QString FolderArgument = QStringLiteral("フォルダー");
 
 QStringList KnownOptionNames() {
@@ -74,6 +84,7 @@ QString HelpText(const QString& program) {
                "使い方: %1 [%2]\n"
                "        %1 --check [%2]\n"
                "        %1 --check-window [%2]\n"
+               "        %1 --edit-list [%2]\n"
                "\n"
                "お年玉付年賀はがきの番号を、当選番号の一覧 pikarin.dat と照らし合わせます。\n"
                "番号は下の桁から 1 桁ずつ入力します。\n"
@@ -129,10 +140,12 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption version = ParserOption(VersionOption);
     const QCommandLineOption check = ParserOption(CheckOption);
     const QCommandLineOption checkWindow = ParserOption(CheckWindowOption);
+    const QCommandLineOption editList = ParserOption(EditListOption);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
     parser.addOption(checkWindow);
+    parser.addOption(editList);
     parser.addPositionalArgument(FolderArgument, QStringLiteral("pikarin.dat のあるフォルダー"));
 
     CommandLine result;
@@ -157,6 +170,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(check)) result.action = CommandLine::Action::Check;
     if (parser.isSet(checkWindow)) result.action = CommandLine::Action::CheckInAWindow;
+    if (parser.isSet(editList)) result.action = CommandLine::Action::EditList;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
         result.action = CommandLine::Action::Refuse;

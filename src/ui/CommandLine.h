@@ -1,5 +1,5 @@
 // The command line, read before the application exists: what the user asked
-// for (start, a check, help, the version) and the folder given, or why the
+// for (start, a check, the list form, help, the version) and the folder given, or why the
 // line is refused.
 #pragma once
 
@@ -9,9 +9,10 @@
 namespace ui {
 
 struct CommandLine {
-    enum class Action { Start, Check, CheckInAWindow, ShowHelp, ShowVersion, Refuse };
+    enum class Action { Start, Check, CheckInAWindow, EditList, ShowHelp, ShowVersion, Refuse };
     Action action = Action::Start;
-    // The FOLDER argument, for Start and the checks; empty when none was given.
+    // The FOLDER argument, for Start, the checks and the list form; empty when none
+    // was given.
     QString folder;
     // What ShowHelp and ShowVersion print on standard output, Refuse on standard error.
     QString output;

@@ -4,6 +4,7 @@
 #include "ui/ApplicationIdentity.h"
 #include "ui/CheckCommand.h"
 #include "ui/CommandLine.h"
+#include "ui/EditCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
 #include "ui/ListFolder.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
             return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::OnTheTerminal);
         case ui::CommandLine::Action::CheckInAWindow:
             return ui::RunCheck(argc, argv, commandLine.folder, ui::CheckShown::InAWindowToo);
+        case ui::CommandLine::Action::EditList:
+            return ui::RunEditList(argc, argv, commandLine.folder);
         case ui::CommandLine::Action::Start:
             break;
     }

@@ -26,12 +26,14 @@ class ManualTest(unittest.TestCase):
                 text, warnings = shown(["pikarin.1"], lang)
                 self.assertEqual(warnings, "")
                 self.assertIn("--check-window", text)
+                self.assertIn("--edit-list", text)
 
     def test_the_japanese_page_has_no_stray_blanks(self):
         text, warnings = shown(["ja", "pikarin.1"], "ja_JP.UTF-8")
         self.assertEqual(warnings, "")
         self.assertEqual(re.findall(r"[^\x00-\x7f] +[^\x00-\x7f]", text), [])
         self.assertIn("当選番号一覧を確かめる", text)
+        self.assertIn("当選番号を入力する", text)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "ui/CommandLine.h"
+#include "ui/EditCommand.h"
 #include "ui/ListFolder.h"
 #include "ui/Version.h"
 
@@ -112,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Check", {"--check"}, Action::Check, ""},
         ParseCase{"CheckAFolder", {"list", "--check"}, Action::Check, ""},
         ParseCase{"CheckInAWindow", {"--check-window", "list"}, Action::CheckInAWindow, ""},
+        ParseCase{"EditList", {"list", "--edit-list"}, Action::EditList, ""},
+        ParseCase{"HelpTellsOfTheForm", {"--help"}, Action::ShowHelp, "--edit-list"},
         ParseCase{"CheckAMissingFolder",
                   {"--check", "nowhere"},
                   Action::Refuse,
@@ -178,6 +181,37 @@ TEST_F(DataFolders, FindsTheFirstFolderThatHoldsTheList) {
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Home() / "pikarin"));
     WriteBytes(Root() / "pikarin.dat", "here\r\n");
     EXPECT_EQ(ui::FindListFolder(folders), Folder(Root()));
+}
+
+// The form reads the list a start would read and writes it back, except the
+// installed example, which becomes the user's own list with its sounds.
+TEST_F(DataFolders, TheFormSavesWhereTheNextStartFindsTheList) {
+    const QString user = Folder(Home() / "pikarin");
+    const QString mine = user + "/pikarin.dat";
+    auto place = [] { return ui::ListPlaceFor(QString()); };
+    EXPECT_EQ(place().readFrom, QString());
+    EXPECT_EQ(place().saveTo, mine);
+    EXPECT_EQ(place().soundsFrom, ui::InstalledExampleFolder());
+
+    WriteBytes(Dirs2() / "pikarin" / "pikarin.dat", "installed\r\n");
+    EXPECT_EQ(place().readFrom, Folder(Dirs2() / "pikarin") + "/pikarin.dat");
+    EXPECT_EQ(place().saveTo, mine);
+    EXPECT_EQ(place().soundsFrom, Folder(Dirs2() / "pikarin"));
+
+    WriteBytes(Home() / "pikarin" / "pikarin.dat", "mine\r\n");
+    EXPECT_EQ(place().readFrom, mine);
+    EXPECT_EQ(place().saveTo, mine);
+    EXPECT_EQ(place().soundsFrom, QString());
+
+    WriteBytes(Root() / "pikarin.dat", "here\r\n");
+    EXPECT_EQ(place().readFrom, Folder(Root()) + "/pikarin.dat");
+    EXPECT_EQ(place().saveTo, Folder(Root()) + "/pikarin.dat");
+
+    // A folder given is the only place, list or none.
+    std::filesystem::create_directories(Root() / "given");
+    const editor::ListPlace given = ui::ListPlaceFor(Folder(Root() / "given"));
+    EXPECT_EQ(given.readFrom, QString());
+    EXPECT_EQ(given.saveTo, Folder(Root() / "given") + "/pikarin.dat");
 }
 
 TEST_F(DataFolders, MissingListErrorNamesEveryPlaceAndHowToMakeOne) {
