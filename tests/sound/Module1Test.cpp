@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 // so the capture's file) at its first sound and closes it as the test ends.
 class SoundOutputTest : public testing::Test {
 protected:
-    void Play(const std::u16string& name) { player_.PlaySoundFile(name); }
+    void Play(const std::u16string& name) { player_->PlaySoundFile(name); }
 
     // Waits until sound has started playing in the output from frame on.
     void WaitUntilPlaying(std::size_t frame, const Samples& sound) {
@@ -362,7 +362,7 @@ protected:
 
     DiskCapture capture;
     DiskCapture* capture_ = &capture;
-    sound::SoundPlayer player_;
+    std::unique_ptr<sound::SoundPlayer> player_ = PlayerKeepingTheDeviceOpen();
 };
 
 // The frame after the last one of sound heard in one piece from its start on.

@@ -375,7 +375,7 @@ private slots:
         folder_ = std::make_unique<TempWorkingFolder>();  // no pikarin.dat
         RecordedErrorReports reports;
         ShowCounter shows;
-        const auto raised = KindRaised([] { ui::StartForm1(); });
+        const auto raised = KindRaised([this] { ui::StartForm1(player_); });
         QCOMPARE(raised, std::optional(runtime::ErrorKind::FileNotFound));
         QVERIFY(reports.boxes.isEmpty());
         QCOMPARE(shows.shown, 0);
