@@ -141,11 +141,13 @@ public:
     }
     // Only once the journal shows the thread idle.
     void Expire() {
+        // Read before the thread can wake and wait again.
+        std::condition_variable* const wake = wake_;
         {
             const std::lock_guard lock(*mutex_);
             expired_ = true;
         }
-        wake_->notify_all();
+        wake->notify_all();
     }
 
 private:
