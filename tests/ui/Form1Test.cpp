@@ -21,6 +21,7 @@
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
+#include "sound/SoundThread.h"
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
