@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EncodingDeathTest,
                                          EncodingRow{"float32", Encoding::Float32},
                                          EncodingRow{"mu_law", Encoding::MuLaw},
                                          EncodingRow{"a_law", Encoding::ALaw},
-                                         EncodingRow{"ima_adpcm", Encoding::ImaAdpcm}),
+                                         EncodingRow{"ima_adpcm", Encoding::ImaAdpcm},
+                                         EncodingRow{"ms_adpcm", Encoding::MsAdpcm}),
                          [](const testing::TestParamInfo<EncodingRow>& info) {
                              return std::string(info.param.name);
                          });

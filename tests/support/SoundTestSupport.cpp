@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -91,6 +92,46 @@ std::string ImaAdpcm(const Samples& samples) {
     return out;
 }
 
+// Microsoft ADPCM, mono, always with the first predictor (256, 0): each
+// block opens with its step and its first two samples.
+constexpr int MsBlockBytes = 256;
+constexpr int MsBlockSamples = (MsBlockBytes - 7) * 2 + 2;
+constexpr int MsCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                      {240, 0}, {460, -208}, {392, -232}};
+
+std::string MsAdpcm(const Samples& samples) {
+    static constexpr int Adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                           768, 614, 512, 409, 307, 230, 230, 230};
+    std::string out;
+    for (std::size_t start = 0; start + MsBlockSamples <= samples.size(); start += MsBlockSamples) {
+        int delta = 16;
+        int older = samples[start];
+        int newer = samples[start + 1];
+        out.push_back(0);  // the predictor
+        PutLittleEndian(out, static_cast<std::uint16_t>(delta), 2);
+        PutLittleEndian(out, static_cast<std::uint16_t>(newer), 2);
+        PutLittleEndian(out, static_cast<std::uint16_t>(older), 2);
+        int high = -1;
+        for (int i = 2; i < MsBlockSamples; ++i) {
+            const int predicted = newer;
+            const int nibble = std::clamp(
+                static_cast<int>(std::lround(double(samples[start + i] - predicted) / delta)), -8,
+                7);
+            const int decoded = std::clamp(predicted + nibble * delta, -32768, 32767);
+            older = newer;
+            newer = decoded;
+            delta = std::max(16, Adaptation[nibble & 15] * delta / 256);
+            if (high < 0) {
+                high = nibble & 15;
+            } else {
+                out.push_back(static_cast<char>(high << 4 | (nibble & 15)));
+                high = -1;
+            }
+        }
+    }
+    return out;
+}
+
 class NeverIdle : public sound::IdleTimer {
 public:
     bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
@@ -143,6 +184,7 @@ void WriteEncodedWav(const std::filesystem::path& file, const Samples& samples, 
                 bits = 8;
                 break;
             case Encoding::ImaAdpcm:
+            case Encoding::MsAdpcm:
                 break;
         }
     }
@@ -156,9 +198,23 @@ void WriteEncodedWav(const std::filesystem::path& file, const Samples& samples, 
         PutLittleEndian(extension, 2, 2);
         PutLittleEndian(extension, ImaBlockSamples, 2);
     }
-    const std::uint32_t byteRate = encoding == Encoding::ImaAdpcm
-                                       ? SampleRate * ImaBlockBytes / ImaBlockSamples
-                                       : SampleRate * blockAlign;
+    if (encoding == Encoding::MsAdpcm) {
+        data = MsAdpcm(samples);
+        tag = 2;
+        bits = 4;
+        blockAlign = MsBlockBytes;
+        PutLittleEndian(extension, 32, 2);
+        PutLittleEndian(extension, MsBlockSamples, 2);
+        PutLittleEndian(extension, 7, 2);
+        for (const auto& pair : MsCoefficients) {
+            PutLittleEndian(extension, static_cast<std::uint16_t>(pair[0]), 2);
+            PutLittleEndian(extension, static_cast<std::uint16_t>(pair[1]), 2);
+        }
+    }
+    const std::uint32_t byteRate =
+        encoding == Encoding::ImaAdpcm  ? SampleRate * ImaBlockBytes / ImaBlockSamples
+        : encoding == Encoding::MsAdpcm ? SampleRate * MsBlockBytes / MsBlockSamples
+                                        : SampleRate * blockAlign;
     std::string bytes = "RIFF";
     PutLittleEndian(bytes, static_cast<std::uint32_t>(28 + extension.size() + 8 + data.size()), 4);
     bytes += "WAVEfmt ";
