@@ -136,6 +136,13 @@ private:
 
 Setup* TheSetup = nullptr;
 
+// For the whole run, as main's is for the program's; never destroyed, as the
+// benchmark ends without closing it.
+sound::SoundPlayer& ThePlayer() {
+    static auto* const player = new sound::SoundPlayer;
+    return *player;
+}
+
 void WaitForFrames(std::size_t frames) {
     while (TheSetup->Frames() < frames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -149,7 +156,7 @@ void BM_PrepareSound(benchmark::State& state) {
             state.SkipWithError("prepared once a process");
             break;
         }
-        sound::PrepareSound();
+        ThePlayer().PrepareSound();
         prepared = true;
     }
 }
@@ -164,7 +171,7 @@ void BM_PlaySoundFileFirstCall(benchmark::State& state) {
             break;
         }
         std::u16string SoundFile = u"tone.wav";
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
         played = true;
     }
 }
@@ -176,7 +183,7 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
         const std::chrono::duration<double, std::micro> took =
             std::chrono::steady_clock::now() - start;
         longest = std::max(longest, took.count());
@@ -192,7 +199,7 @@ BENCHMARK(BM_PlaySoundFileLaterCalls)->Iterations(200)->Unit(benchmark::kMicrose
 void BM_LowRate62MBFirstCall(benchmark::State& state) {
     for (auto _ : state) {
         std::u16string SoundFile = u"chi.wav";
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
     }
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -200,7 +207,7 @@ BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond)
 
 void BM_LowRate62MBLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"chi.wav";
-    for (auto _ : state) sound::PlaySoundFile(SoundFile);
+    for (auto _ : state) ThePlayer().PlaySoundFile(SoundFile);
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_LowRate62MBLaterCalls)->Unit(benchmark::kMicrosecond);
@@ -214,7 +221,7 @@ void BM_DecodedWholeAtTheLimit(benchmark::State& state) {
         when += std::chrono::seconds(1);
         fs::last_write_time("limit.wav", when);
         state.ResumeTiming();
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
     }
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -231,12 +238,12 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     std::u16string Missing = u"missing.wav";
     for (auto _ : state) {
         // An unplayable name ends what is playing; wait until that is in the output.
-        sound::PlaySoundFile(Missing);
+        ThePlayer().PlaySoundFile(Missing);
         WaitForFrames(TheSetup->Frames() + DeviceLagFrames);
         const std::size_t from = TheSetup->Frames();
 
         const auto start = std::chrono::steady_clock::now();
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
         while (!TheSetup->HeardSince(from))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto heard = std::chrono::steady_clock::now();

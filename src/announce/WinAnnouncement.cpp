@@ -9,7 +9,8 @@
 
 namespace announce {
 
-WinAnnouncement::WinAnnouncement(QWidget* owner) : owner_(owner) {}
+WinAnnouncement::WinAnnouncement(QWidget* owner, sound::SoundPlayer& player)
+    : owner_(owner), player_(player) {}
 
 // Before the owner, whose child the dialog is.
 WinAnnouncement::~WinAnnouncement() = default;
@@ -19,7 +20,7 @@ void WinAnnouncement::AnnounceWin(const std::u16string& PrizeName) {
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(PrizeName));
 
-    sound::PlaySoundFile(sound::PrizeSound(PrizeName));
+    player_.PlaySoundFile(sound::PrizeSound(PrizeName));
 
     if (!form2_) form2_ = std::make_unique<Form2>(owner_);
     form2_->exec();

@@ -7,14 +7,19 @@
 
 class QWidget;
 
+namespace sound {
+class SoundPlayer;
+}
+
 namespace announce {
 
 class Form2;
 
 class WinAnnouncement {
 public:
-    // The dialog is centred on owner, which must outlive the announcement.
-    explicit WinAnnouncement(QWidget* owner);
+    // The dialog is centred on owner, which must outlive the announcement, as
+    // must player, where the prize's sound plays.
+    WinAnnouncement(QWidget* owner, sound::SoundPlayer& player);
     WinAnnouncement(const WinAnnouncement&) = delete;
     WinAnnouncement& operator=(const WinAnnouncement&) = delete;
     ~WinAnnouncement();
@@ -25,6 +30,7 @@ public:
 
 private:
     QWidget* owner_;
+    sound::SoundPlayer& player_;
     std::unique_ptr<Form2> form2_;
 };
 

@@ -24,6 +24,7 @@
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
+#include "ui/SoundReportRelay.h"
 #include "ui/Version.h"
 
 namespace ui {
@@ -95,19 +96,12 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->columnCount());
 }
 
-// The sound thread cannot raise an error inside the window's event handling:
-// it posts the error, which the error boundary then reports as any handler's.
-void RaiseOnWindowThread(const runtime::RuntimeError& error) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            app, [error] { throw error; }, Qt::QueuedConnection);
-    }
-}
-
 }  // namespace
 
-Form1::Form1() : winAnnouncement_(std::make_unique<announce::WinAnnouncement>(this)) {
-    sound::SetSoundErrorHandler(RaiseOnWindowThread);
+Form1::Form1(sound::SoundPlayer& player)
+    : player_(player),
+      winAnnouncement_(std::make_unique<announce::WinAnnouncement>(this, player_)) {
+    new SoundReportRelay(player_, this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
     // Pixmaps read straight from the resources: QIcon::addFile would first
@@ -182,9 +176,9 @@ Form1::Form1() : winAnnouncement_(std::make_unique<announce::WinAnnouncement>(th
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
     Text1->setFocus();
 
-    // The sound stack loads and the device opens only once the window is on
-    // the screen, in the background, so that the first miss finds the device open.
-    connect(this, &Form1::firstPainted, this, [] { sound::PrepareSound(); });
+    // The sound stack loads once the window is on the screen, in the
+    // background, so that the first miss does not wait for it.
+    connect(this, &Form1::firstPainted, this, [this] { player_.LoadSound(); });
 }
 
 // On X11 the window manager gives the keys back to an open modal box when
@@ -206,7 +200,7 @@ bool Form1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-Form1::~Form1() { sound::SetSoundErrorHandler(nullptr); }
+Form1::~Form1() = default;
 
 // Queued, so that the paint is over before anyone hears of it.
 void Form1::paintEvent(QPaintEvent* event) {
@@ -258,7 +252,7 @@ void Form1::Output::SetCounterText(const std::u16string& text) {
 void Form1::Output::PlayBeep() { QApplication::beep(); }
 
 void Form1::Output::PlaySoundFile(const std::u16string& SoundFile) {
-    sound::PlaySoundFile(SoundFile);
+    form_.player_.PlaySoundFile(SoundFile);
 }
 
 void Form1::Output::AnnounceWin(const std::u16string& PrizeName) {
@@ -266,8 +260,12 @@ void Form1::Output::AnnounceWin(const std::u16string& PrizeName) {
 }
 
 // The matcher leaves KeyAscii at 0; the box never takes a character itself,
-// so nothing reads it back.
-void Form1::Text1_KeyPress(std::int16_t KeyAscii) { digitMatcher_.HandleKey(KeyAscii); }
+// so nothing reads it back. A key typed may be the miss: the device, closed
+// while idle, opens now.
+void Form1::Text1_KeyPress(std::int16_t KeyAscii) {
+    player_.PrepareSound();
+    digitMatcher_.HandleKey(KeyAscii);
+}
 
 void Form1::File1_Click() { QApplication::exit(0); }
 
@@ -279,8 +277,8 @@ void Form1::Help1_Click() {
     box.exec();
 }
 
-std::unique_ptr<Form1> StartForm1() {
-    auto form = std::make_unique<Form1>();
+std::unique_ptr<Form1> StartForm1(sound::SoundPlayer& player) {
+    auto form = std::make_unique<Form1>(player);
     form->Form_Load();
     forms::CentreOnScreen(form.get());
     form->show();

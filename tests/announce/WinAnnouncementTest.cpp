@@ -52,6 +52,7 @@ private:
 
     ModalWatchdog watchdog_;
     std::unique_ptr<DiskCapture> capture_;
+    std::unique_ptr<sound::SoundPlayer> player_;
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<announce::WinAnnouncement> announcement_;
 
@@ -60,11 +61,12 @@ private slots:
         capture_ = std::make_unique<DiskCapture>();
         const char* names[] = {"yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav"};
         for (int i = 0; i < 5; ++i) soundtest::WriteWav(capture_->folder() / names[i], SoundFor(i));
+        player_ = soundtest::PlayerKeepingTheDeviceOpen();
         owner_ = std::make_unique<QWidget>();
         owner_->resize(233, 367);
         owner_->show();
         QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
-        announcement_ = std::make_unique<announce::WinAnnouncement>(owner_.get());
+        announcement_ = std::make_unique<announce::WinAnnouncement>(owner_.get(), *player_);
     }
 
     void cleanup() { watchdog_.VerifyNoneUnexpected(); }
@@ -72,6 +74,7 @@ private slots:
     void cleanupTestCase() {
         announcement_.reset();
         owner_.reset();
+        player_.reset();
         capture_.reset();
     }
 
