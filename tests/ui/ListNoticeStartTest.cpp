@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "sound/Module1.h"
 #include "ui/Form1.h"
 #include "ui/ListNotice.h"
 
@@ -61,7 +62,8 @@ private slots:
         TempWorkingFolder folder;
         folder.Write("pikarin.dat", "当選番号\r\n一等 455756\r\n三等　84\r\n三等 ８４\r\n");
         Recorder recorder;
-        const std::unique_ptr<ui::Form1> form = ui::StartForm1();
+        sound::SoundPlayer player;
+        const std::unique_ptr<ui::Form1> form = ui::StartForm1(player);
         form->installEventFilter(&recorder.paint);
         auto notice = recorder.MakeNotice();
         notice.StartAfterFirstPaint(*form);
