@@ -3,7 +3,10 @@
 // output file shows when the first sample arrived; that delay includes the
 // device's buffering. With SDL_AUDIODRIVER set to another driver (for
 // example pulseaudio or pipewire with a server running) only the times of the
-// calls are measured. max_us is the longest single call. Costly
+// calls are measured. max_us is the longest single call of a benchmark whose
+// calls come as the window makes them, at most one a key, so that
+// bench/sound_latency can check every call on the window's thread; the
+// benchmarks that call in a tight loop give only a mean. Costly
 // files: a 62 MB WAV at 8 kHz, 8-bit, mono (the shape of
 // `sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440`),
 // and the longest low-rate sound still decoded whole; peak_MiB is the
@@ -136,6 +139,15 @@ private:
 
 Setup* TheSetup = nullptr;
 
+// Times one call, keeping the longest in longest (microseconds).
+template <typename Call>
+void TimeCall(double& longest, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    longest = std::max(longest, took.count());
+}
+
 void WaitForFrames(std::size_t frames) {
     while (TheSetup->Frames() < frames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -144,29 +156,33 @@ void WaitForFrames(std::size_t frames) {
 // which loads the sound stack and opens the device in the background.
 void BM_PrepareSound(benchmark::State& state) {
     static bool prepared = false;
+    double longest = 0;
     for (auto _ : state) {
         if (prepared) {
             state.SkipWithError("prepared once a process");
             break;
         }
-        sound::PrepareSound();
+        TimeCall(longest, [] { sound::PrepareSound(); });
         prepared = true;
     }
+    state.counters["max_us"] = longest;
 }
 BENCHMARK(BM_PrepareSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The first miss, at once, while the thread may still be opening the device.
 void BM_PlaySoundFileFirstCall(benchmark::State& state) {
     static bool played = false;
+    double longest = 0;
     for (auto _ : state) {
         if (played) {
             state.SkipWithError("the first call happens once a process");
             break;
         }
         std::u16string SoundFile = u"tone.wav";
-        sound::PlaySoundFile(SoundFile);
+        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
         played = true;
     }
+    state.counters["max_us"] = longest;
 }
 BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
@@ -175,11 +191,7 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
     double longest = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        sound::PlaySoundFile(SoundFile);
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
-        longest = std::max(longest, took.count());
+        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         state.ResumeTiming();
@@ -188,12 +200,28 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundFileLaterCalls)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// A miss after more than 5 s of silence, when the device may have been given back.
+void BM_PlaySoundFileAfterSilence(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        state.ResumeTiming();
+        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
+    }
+    state.counters["max_us"] = longest;
+}
+BENCHMARK(BM_PlaySoundFileAfterSilence)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
 // The first call on a file is the one that decides how to play it.
 void BM_LowRate62MBFirstCall(benchmark::State& state) {
+    double longest = 0;
     for (auto _ : state) {
         std::u16string SoundFile = u"chi.wav";
-        sound::PlaySoundFile(SoundFile);
+        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
     }
+    state.counters["max_us"] = longest;
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
