@@ -4,6 +4,7 @@
 BUILD_DIR ?= build
 CHECK_DIR ?= build-check
 ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 JOBS ?= $(shell nproc)
@@ -11,9 +12,10 @@ FUZZ_SECONDS ?= 60
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
   -D_GLIBCXX_ASSERTIONS
+TSAN := -fsanitize=thread -fno-omit-frame-pointer
 FUZZ_SANITIZE := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 
-.PHONY: all deps deps-run build run check test test-sanitizers fuzz package bench clean
+.PHONY: all deps deps-run build run check test test-sanitizers test-tsan fuzz package bench clean
 
 all: build
 
@@ -47,6 +49,7 @@ test: deps
 	$(MAKE) check
 	$(MAKE) fuzz
 	$(MAKE) test-sanitizers
+	$(MAKE) test-tsan
 
 # The whole suite again under AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer, with the standard library's bounds checks, which
@@ -62,6 +65,16 @@ test-sanitizers:
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --label-exclude packaging
+
+# The sound library's own tests (its thread, with fakes in place of SDL, which
+# is not built for it) under ThreadSanitizer: a request handed over without
+# the lock is a report, and any report fails the run.
+test-tsan:
+	@tools/install-deps --report build run test
+	$(CONFIGURE) -B $(TSAN_DIR) -DBUILD_TESTING=ON -DCMAKE_CXX_FLAGS="$(TSAN)"
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target sound_logic_test
+	cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) -L unit -R '^sound\.' -E '^sound\.module1\.'
 
 # The list loader and the matcher under libFuzzer, for FUZZ_SECONDS; new
 # inputs it finds stay in $(FUZZ_DIR)/corpus, the seeds in fuzz/corpus.
@@ -88,4 +101,4 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(CHECK_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(BENCH_DIR)

@@ -139,6 +139,13 @@ private:
 
 Setup* TheSetup = nullptr;
 
+// For the whole run, as main's is for the program's; never destroyed, as the
+// benchmark ends without closing it.
+sound::SoundPlayer& ThePlayer() {
+    static auto* const player = new sound::SoundPlayer;
+    return *player;
+}
+
 // Times one call, keeping the longest in longest (microseconds).
 template <typename Call>
 void TimeCall(double& longest, Call call) {
@@ -162,7 +169,7 @@ void BM_PrepareSound(benchmark::State& state) {
             state.SkipWithError("prepared once a process");
             break;
         }
-        TimeCall(longest, [] { sound::PrepareSound(); });
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
         prepared = true;
     }
     state.counters["max_us"] = longest;
@@ -179,7 +186,7 @@ void BM_PlaySoundFileFirstCall(benchmark::State& state) {
             break;
         }
         std::u16string SoundFile = u"tone.wav";
-        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
         played = true;
     }
     state.counters["max_us"] = longest;
@@ -191,7 +198,7 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
     double longest = 0;
     for (auto _ : state) {
-        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         state.ResumeTiming();
@@ -208,7 +215,7 @@ void BM_PlaySoundFileAfterSilence(benchmark::State& state) {
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::seconds(6));
         state.ResumeTiming();
-        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
     }
     state.counters["max_us"] = longest;
 }
@@ -219,7 +226,7 @@ void BM_LowRate62MBFirstCall(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         std::u16string SoundFile = u"chi.wav";
-        TimeCall(longest, [&] { sound::PlaySoundFile(SoundFile); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
     }
     state.counters["max_us"] = longest;
     state.counters["peak_MiB"] = PeakMiB();
@@ -228,7 +235,7 @@ BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond)
 
 void BM_LowRate62MBLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"chi.wav";
-    for (auto _ : state) sound::PlaySoundFile(SoundFile);
+    for (auto _ : state) ThePlayer().PlaySoundFile(SoundFile);
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_LowRate62MBLaterCalls)->Unit(benchmark::kMicrosecond);
@@ -242,7 +249,7 @@ void BM_DecodedWholeAtTheLimit(benchmark::State& state) {
         when += std::chrono::seconds(1);
         fs::last_write_time("limit.wav", when);
         state.ResumeTiming();
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
     }
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -259,12 +266,12 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     std::u16string Missing = u"missing.wav";
     for (auto _ : state) {
         // An unplayable name ends what is playing; wait until that is in the output.
-        sound::PlaySoundFile(Missing);
+        ThePlayer().PlaySoundFile(Missing);
         WaitForFrames(TheSetup->Frames() + DeviceLagFrames);
         const std::size_t from = TheSetup->Frames();
 
         const auto start = std::chrono::steady_clock::now();
-        sound::PlaySoundFile(SoundFile);
+        ThePlayer().PlaySoundFile(SoundFile);
         while (!TheSetup->HeardSince(from))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto heard = std::chrono::steady_clock::now();

@@ -90,17 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Expect(list.Title == expected.title, "title " + runtime::ToUtf8(list.Title));
     Expect(list.Entries == expected.entries, "entries");
-    Expect(matcher.tousenSu() == static_cast<int>(expected.entries.size()), "TousenSu");
-    Expect(matcher.candidateCount() == matcher.tousenSu() && matcher.digitPos() == 1,
-           "start state");
+    Expect(
+        matcher.Snapshot() == matcher::MatcherSnapshot{expected.entries, expected.entries, 1, u""},
+        "start state");
     std::u16string listText;
-    for (std::size_t i = 0; i < expected.entries.size(); ++i) {
-        const int slot = static_cast<int>(i) + 1;
-        Expect(matcher.masterEntry(slot) == expected.entries[i] &&
-                   matcher.candidate(slot) == expected.entries[i],
-               "entry " + std::to_string(slot));
-        listText += expected.entries[i] + u"\r\n";
-    }
+    for (const std::u16string& entry : expected.entries) listText += entry + u"\r\n";
     Expect(ListText(list) == listText, "list text");
 
     reference::Matcher model(expected.entries);
@@ -110,10 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         matcher.HandleKey(KeyAscii);
         const reference::Matcher::Outcome outcome = model.Key(static_cast<unsigned char>(key));
         Expect(KeyAscii == 0, "KeyAscii");
-        Expect(matcher.typedDigits() == model.typed() &&
+        const matcher::MatcherSnapshot state = matcher.Snapshot();
+        Expect(state.TypedDigits == model.typed() &&
                    output.entryText == runtime::ToUtf8(model.typed()),
                "typed digits");
-        Expect(matcher.digitPos() == static_cast<int>(model.typed().size()) + 1, "DigitPos");
+        Expect(state.DigitPos == model.typed().size() + 1, "DigitPos");
         using Outcome = reference::Matcher::Outcome;
         const std::vector<std::string> wins = output.CallsOf("win");
         Expect(

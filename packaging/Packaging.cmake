@@ -20,11 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, where dpkg-shlibdeps cannot see them: SDL2 and SDL2_mixer
-# once the window is shown (without them the first sound ends the program), and the
-# substitute fonts. Qt's X11 platform plugin comes with libqt6gui6.
+# Loaded at run time, where dpkg-shlibdeps cannot see them: SDL2 once the window
+# is shown (without it the first sound ends the program), alsa-lib, whose
+# messages the player takes over, as the device opens, SDL2_mixer at the first
+# sound that is not a WAV, and the substitute fonts. Qt's X11 platform plugin
+# comes with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0, libsdl2-mixer-2.0-0, fonts-ipafont-mincho, fonts-ipafont-gothic")
+  "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libasound2, fonts-ipafont-mincho, fonts-ipafont-gothic")
 # Qt's own texts (the entry box's context menu) in Japanese; without it they are English.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # Installed files keep Debian's modes, whatever the umask of the build.

@@ -17,12 +17,12 @@ QPointer<Form2> TheForm2;
 
 }  // namespace
 
-void AnnounceWin(const std::u16string& PrizeName, QWidget* owner) {
+void AnnounceWin(const std::u16string& PrizeName, QWidget* owner, sound::SoundPlayer& player) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(PrizeName));
 
-    sound::PlaySoundFile(sound::PrizeSound(PrizeName));
+    player.PlaySoundFile(sound::PrizeSound(PrizeName));
 
     if (TheForm2 == nullptr) {
         TheForm2 = new Form2(owner);

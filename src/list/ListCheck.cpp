@@ -1,12 +1,15 @@
 #include "list/ListCheck.h"
 
+#include "matcher/Entry.h"
 #include "matcher/WinningRule.h"
+#include "runtime/SequentialFile.h"
 #include "runtime/Strings.h"
 
 namespace list {
 namespace {
 
 using enum NeverWinReason;
+using matcher::IsBlankOfEitherWidth;
 using runtime::ToUtf8;
 
 constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
@@ -14,14 +17,12 @@ constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 bool IsDigitOfEitherWidth(char16_t c) { return IsDigit(c) || IsFullWidthDigit(c); }
-// What people put between a prize name and its digits.
-bool IsBlank(char16_t c) { return c == u' ' || c == IdeographicSpace; }
 
 // The parts of a record that its mistakes are told by.
 struct Reading {
     std::u16string_view text;
-    // As the matcher takes it (matcher/WinningRule.h): empty when it never wins.
-    std::u16string_view winningDigits;
+    // As the matcher takes it (matcher/Entry.h): no digits when it never wins.
+    matcher::EntryParts entry;
     // The digits of either width that end the text, and where they start.
     std::u16string_view endDigits;
     std::size_t endDigitsStart = 0;
@@ -33,14 +34,15 @@ struct Reading {
 Reading Read(std::u16string_view text) {
     Reading reading;
     reading.text = text;
-    reading.winningDigits = matcher::WinningDigits(text);
+    reading.entry = matcher::SplitEntry(text);
     std::size_t start = text.size();
     while (start > 0 && IsDigitOfEitherWidth(text[start - 1])) --start;
     reading.endDigitsStart = start;
     reading.endDigits = text.substr(start);
-    const std::size_t blank = text.find_last_of(u" \u3000");
-    reading.hasBlank = blank != std::u16string_view::npos;
-    reading.lastWord = reading.hasBlank ? text.substr(blank + 1) : text;
+    std::size_t afterBlank = text.size();
+    while (afterBlank > 0 && !IsBlankOfEitherWidth(text[afterBlank - 1])) --afterBlank;
+    reading.hasBlank = afterBlank > 0;
+    reading.lastWord = text.substr(afterBlank);
     return reading;
 }
 
@@ -78,7 +80,7 @@ std::size_t LinesAfterTheFirst(std::u16string_view text) {
             if (!first && lineHolds) ++lines;
             first = false;
             lineHolds = false;
-        } else if (c != u' ' && c != u'\t') {
+        } else if (!runtime::IsBlankOrTab(c)) {
             lineHolds = true;
         }
     }
@@ -89,7 +91,8 @@ bool HasLineEnd(std::u16string_view text) {
     return text.find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
-const std::string Form = "賞の名前、半角の空白、半角の数字の順に書いてください（例:「三等 84」）。";
+const std::string HowToWriteAnEntry = "賞の名前、半角の空白、半角の数字の順に書いてください（例:" +
+                                      Quoted(matcher::MakeEntry(u"三等", u"84")) + "）。";
 
 enum class Judged { Entry, Title, Both };
 
@@ -119,22 +122,21 @@ const Reason Reasons[] = {
      }},
     {TitleLooksLikeAnEntry, Judged::Title, false,
      [](const Reading& r) {
-         if (r.winningDigits.empty()) return false;
-         const std::u16string_view name =
-             r.text.substr(0, r.text.size() - r.winningDigits.size() - 1);
+         const std::u16string_view name = r.entry.writtenPrize;
          return name.ends_with(u"等") || name.ends_with(u"賞");
      },
      [](const Reading& r) {
-         return "1 行目は題名として読まれるので、「" + ToUtf8(matcher::PrizeNameOf(r.text)) +
-                "」の " + ToUtf8(r.winningDigits) +
+         return "1 行目は題名として読まれるので、「" + ToUtf8(r.entry.prize) + "」の " +
+                ToUtf8(r.entry.digits) +
                 " は当たりになりません。1 行目に題名を書き足してください（例:「令和8年 "
                 "年賀はがき当選番号」）。";
      }},
     {EndsInBlank, Judged::Entry, true,
      [](const Reading& r) {
-         return !r.text.empty() && (IsBlank(r.text.back()) || r.text.back() == u'\t');
+         return !r.text.empty() &&
+                (IsBlankOfEitherWidth(r.text.back()) || runtime::IsBlankOrTab(r.text.back()));
      },
-     [](const Reading&) { return "最後が空白で、その後に数字がありません。" + Form; }},
+     [](const Reading&) { return "最後が空白で、その後に数字がありません。" + HowToWriteAnEntry; }},
     {NotADigit, Judged::Entry, true,
      [](const Reading& r) { return StrayAmongDigits(r).has_value(); },
      [](const Reading& r) {
@@ -149,26 +151,26 @@ const Reason Reasons[] = {
                 Quoted(std::u16string(before) + digitsOnly) + "）。";
      }},
     {NoDigitsAtEnd, Judged::Entry, true, [](const Reading& r) { return r.endDigits.empty(); },
-     [](const Reading&) { return "最後が数字ではありません。" + Form; }},
+     [](const Reading&) { return "最後が数字ではありません。" + HowToWriteAnEntry; }},
     {NoBlankBeforeDigits, Judged::Entry, true,
-     [](const Reading& r) { return !IsBlank(BeforeDigits(r)); },
-     [](const Reading&) { return "数字のすぐ前に半角の空白がありません。" + Form; }},
+     [](const Reading& r) { return !IsBlankOfEitherWidth(BeforeDigits(r)); },
+     [](const Reading&) { return "数字のすぐ前に半角の空白がありません。" + HowToWriteAnEntry; }},
     {FullWidthBlankAndDigits, Judged::Entry, true,
      [](const Reading& r) {
          return BeforeDigits(r) == IdeographicSpace && HasFullWidthDigit(r.endDigits);
      },
-     [](const Reading&) { return "数字の前の空白と数字が全角です。" + Form; }},
+     [](const Reading&) { return "数字の前の空白と数字が全角です。" + HowToWriteAnEntry; }},
     {FullWidthBlank, Judged::Entry, true,
      [](const Reading& r) { return BeforeDigits(r) == IdeographicSpace; },
-     [](const Reading&) { return "数字の前の空白が全角（「　」）です。" + Form; }},
+     [](const Reading&) { return "数字の前の空白が全角（「　」）です。" + HowToWriteAnEntry; }},
     {FullWidthDigits, Judged::Entry, true,
      [](const Reading& r) { return HasFullWidthDigit(r.endDigits); },
-     [](const Reading&) { return "数字が全角です。" + Form; }},
+     [](const Reading&) { return "数字が全角です。" + HowToWriteAnEntry; }},
     {MoreDigitsThanAPostcard, Judged::Entry, false,
-     [](const Reading& r) { return r.winningDigits.size() > PostcardDigits; },
+     [](const Reading& r) { return r.entry.digits.size() > PostcardDigits; },
      [](const Reading& r) {
-         return "数字が " + std::to_string(r.winningDigits.size()) +
-                " 桁あります。はがきの番号は " + std::to_string(PostcardDigits) +
+         return "数字が " + std::to_string(r.entry.digits.size()) + " 桁あります。はがきの番号は " +
+                std::to_string(PostcardDigits) +
                 " 桁なので、このままでは当たりになりません。当選番号を確かめて、下 " +
                 std::to_string(PostcardDigits) + " 桁までを書いてください。";
      }},
@@ -177,23 +179,23 @@ const Reason Reasons[] = {
 RecordVerdict Judge(std::u16string_view text, Judged judged) {
     const Reading reading = Read(text);
     RecordVerdict verdict;
-    if (judged == Judged::Entry && !reading.winningDigits.empty()) {
-        verdict.prizeName = matcher::PrizeNameOf(text);
-        verdict.digits = reading.winningDigits;
-        verdict.shortPrizeName = text.size() - reading.winningDigits.size() - 1 < 2;
+    if (judged == Judged::Entry && !reading.entry.digits.empty()) {
+        verdict.prizeName = reading.entry.prize;
+        verdict.digits = reading.entry.digits;
+        verdict.shortPrizeName = reading.entry.writtenPrize.size() < matcher::PrizeCharacters;
     }
     for (const Reason& row : Reasons) {
         if (row.judged != judged && row.judged != Judged::Both) continue;
-        if (row.neverAnnounced && !reading.winningDigits.empty()) continue;
+        if (row.neverAnnounced && !reading.entry.digits.empty()) continue;
         if (row.shows(reading)) {
             verdict.reason = row.reason;
             verdict.explanation = row.explain(reading);
             return verdict;
         }
     }
-    if (judged == Judged::Entry && reading.winningDigits.empty()) {
+    if (judged == Judged::Entry && reading.entry.digits.empty()) {
         verdict.reason = Unexplained;
-        verdict.explanation = "当たりになる形ではありません。" + Form;
+        verdict.explanation = "当たりになる形ではありません。" + HowToWriteAnEntry;
     }
     return verdict;
 }

@@ -1,18 +1,18 @@
 #include "list/ListLoader.h"
 
+#include "matcher/Entry.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/SequentialFile.h"
+#include "runtime/Strings.h"
 
 namespace list {
 
+using matcher::LongestRecord;
+using matcher::MostEntries;
 using runtime::ErrorKind;
 using runtime::RuntimeError;
 
 namespace {
-
-// The list's format holds every record to 255 characters, and the title goes
-// to a label that would otherwise have to lay out any length.
-constexpr std::size_t LongestRecord = 255;
 
 std::string WhereAndRecord(const runtime::SequentialFile& file, std::size_t entryNumber) {
     return "「" + file.name() + "」の " + RecordName(entryNumber);
@@ -22,14 +22,14 @@ std::string WhereAndRecord(const runtime::SequentialFile& file, std::size_t entr
 std::u16string ReadRecord(runtime::SequentialFile& file, std::size_t entryNumber) {
     std::optional<std::u16string> record = file.ReadRecord(LongestRecord);
     if (!record) {
-        throw RuntimeError(ErrorKind::Overflow,
-                           WhereAndRecord(file, entryNumber) +
-                               "が 255 文字を超えています。1 つの記録は 255 文字までです。\n"
-                               "作業フォルダー: " +
-                               file.folder() +
-                               "\n\nこの記録を短くしてください。\" で始まる記録は次の \" "
-                               "までが 1 つの記録なので、閉じる \" を忘れていないかも確かめてく"
-                               "ださい。");
+        throw RuntimeError(
+            ErrorKind::Overflow,
+            WhereAndRecord(file, entryNumber) + "が " + std::to_string(LongestRecord) +
+                " 文字を超えています。1 つの記録は " + std::to_string(LongestRecord) +
+                " 文字までです。\n作業フォルダー: " + file.folder() +
+                "\n\nこの記録を短くしてください。\" で始まる記録は次の \" "
+                "までが 1 つの記録なので、閉じる \" を忘れていないかも確かめてく"
+                "ださい。");
     }
     return *std::move(record);
 }
@@ -53,7 +53,7 @@ std::string Advice(runtime::FileError::Problem problem) {
 
 WinningList Load() {
     auto file = runtime::SequentialFile::OpenForInput(ListFileName);
-    if (file.AtEnd()) {
+    if (!file.SkipToNextRecord()) {
         // A file of line ends, blanks or the byte-order mark is not empty, but holds no record.
         const std::string what = file.heldNoBytes()
                                      ? "が空です。"
@@ -61,23 +61,23 @@ WinningList Load() {
         throw RuntimeError(ErrorKind::InputPastEndOfFile,
                            "「" + file.name() + "」" + what + "\n作業フォルダー: " + file.folder() +
                                "\n\n1 行目に題名を、2 行目からは 1 行に 1 件ずつ当選番号を書いて"
-                               "ください（例: 一等 123456）。");
+                               "ください（例: " +
+                               runtime::ToUtf8(matcher::MakeEntry(u"一等", u"123456")) + "）。");
     }
     WinningList list;
     list.File = file.folder() + "/" + file.name();
     list.Encoding = file.encoding();
     list.Title = ReadRecord(file, 0);
-    while (!file.AtEnd()) {
+    while (file.SkipToNextRecord()) {
         const std::size_t entryNumber = list.Entries.size() + 1;
         std::u16string record = ReadRecord(file, entryNumber);
         if (list.Entries.size() == MostEntries) {
-            throw RuntimeError(
-                ErrorKind::SubscriptOutOfRange,
-                WhereAndRecord(file, entryNumber) +
-                    "は読み込めません。当選番号は 12 件までです。\n作業フォルダー: " +
-                    file.folder() +
-                    "\n\n余分な行を消してください。行末の , も次の記録を始めるので、"
-                    "消してください。");
+            throw RuntimeError(ErrorKind::SubscriptOutOfRange,
+                               WhereAndRecord(file, entryNumber) + "は読み込めません。当選番号は " +
+                                   std::to_string(MostEntries) +
+                                   " 件までです。\n作業フォルダー: " + file.folder() +
+                                   "\n\n余分な行を消してください。行末の , も次の記録を始めるので、"
+                                   "消してください。");
         }
         list.Entries.push_back(std::move(record));
     }

@@ -15,15 +15,12 @@ namespace list {
 
 inline constexpr const char* ListFileName = "pikarin.dat";
 
-// A list holds at most this many entries.
-inline constexpr std::size_t MostEntries = 12;
-
 struct WinningList {
     // Where the list was read from, and in which encoding.
     std::string File;
     runtime::TextEncoding Encoding = runtime::TextEncoding::Utf8;
     std::u16string Title;
-    // In file order, at most MostEntries.
+    // In file order, at most matcher::MostEntries (matcher/Entry.h).
     std::vector<std::u16string> Entries;
 };
 
@@ -35,7 +32,8 @@ std::string RecordName(std::size_t entryNumber);
 std::u16string ListText(const WinningList& list);
 
 // Raises the run-time error for a missing, unreadable, special or empty file,
-// for a thirteenth entry and for a title or entry longer than 255 characters.
+// for an entry past matcher::MostEntries and for a title or entry longer
+// than matcher::LongestRecord characters.
 WinningList LoadWinningList();
 
 }  // namespace list

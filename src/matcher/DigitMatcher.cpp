@@ -3,8 +3,8 @@
 #include <numeric>
 #include <utility>
 
+#include "matcher/Entry.h"
 #include "matcher/WinningRule.h"
-#include "runtime/RuntimeError.h"
 
 namespace matcher {
 namespace {
@@ -17,11 +17,6 @@ std::u16string DecimalText(std::size_t number) {
 }  // namespace
 
 void DigitMatcher::LoadEntries(const std::vector<std::u16string>& entries) {
-    if (entries.size() > MostEntries) {
-        throw runtime::RuntimeError(runtime::ErrorKind::SubscriptOutOfRange,
-                                    std::to_string(entries.size()) + " 件の当選番号は入りません。" +
-                                        std::to_string(MostEntries) + " 件までです。");
-    }
     MasterEntries = entries;
     StartOver();
 }
@@ -40,7 +35,7 @@ void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
     TypedDigits.insert(TypedDigits.begin(), digit);
     output_.SetEntryText(TypedDigits);
     if (narrowed.completed) {
-        output_.AnnounceWin(PrizeNameOf(MasterEntries[*narrowed.completed]));
+        output_.AnnounceWin(std::u16string(SplitEntry(MasterEntries[*narrowed.completed]).prize));
         Reset();
     } else if (narrowed.survivors.empty()) {
         Miss();
@@ -48,6 +43,12 @@ void DigitMatcher::HandleKey(std::int16_t& KeyAscii) {
         Candidates = std::move(narrowed.survivors);
         ++DigitPos;
     }
+}
+
+MatcherSnapshot DigitMatcher::Snapshot() const {
+    MatcherSnapshot snapshot{MasterEntries, {}, DigitPos, TypedDigits};
+    for (const std::size_t index : Candidates) snapshot.Candidates.push_back(MasterEntries[index]);
+    return snapshot;
 }
 
 void DigitMatcher::Miss() {

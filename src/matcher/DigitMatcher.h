@@ -5,8 +5,8 @@
 //
 // The entries come in once through LoadEntries; every visible or audible
 // effect goes out through MatcherOutput, in order, so the matcher runs with
-// or without a window. What wins is WinningRule.h's, which the list check
-// asks too.
+// or without a window. What an entry is and what wins are Entry.h's and
+// WinningRule.h's, which the loader and the list check ask too.
 #pragma once
 
 #include <cstddef>
@@ -29,32 +29,35 @@ public:
     virtual void AnnounceWin(const std::u16string& PrizeName) = 0;
 };
 
+// What the matcher holds at a moment, as a value a test can compare. Every
+// list counts from 0, in list order.
+struct MatcherSnapshot {
+    std::vector<std::u16string> MasterEntries;
+    // The live candidates' texts.
+    std::vector<std::u16string> Candidates;
+    std::size_t DigitPos = 1;
+    std::u16string TypedDigits;
+
+    std::size_t TousenSu() const { return MasterEntries.size(); }
+    std::size_t CandidateCount() const { return Candidates.size(); }
+    bool operator==(const MatcherSnapshot&) const = default;
+};
+
 class DigitMatcher {
 public:
-    // The list file's limit.
-    static constexpr std::size_t MostEntries = 12;
-
     explicit DigitMatcher(MatcherOutput& output) : output_(output) {}
     DigitMatcher(const DigitMatcher&) = delete;
     DigitMatcher& operator=(const DigitMatcher&) = delete;
 
-    // Takes the list's entries, in file order, and starts over. More than
-    // MostEntries raises the run-time error.
+    // Takes the list's entries, in file order, and starts over. The loader
+    // holds them to MostEntries (Entry.h).
     void LoadEntries(const std::vector<std::u16string>& entries);
 
     // Handles one key of the entry box; KeyAscii is always 0 on return, so
     // the box never takes the character itself.
     void HandleKey(std::int16_t& KeyAscii);
 
-    // Read-only views for tests. Slots count from 1, in list order.
-    int tousenSu() const { return static_cast<int>(MasterEntries.size()); }
-    int candidateCount() const { return static_cast<int>(Candidates.size()); }
-    int digitPos() const { return static_cast<int>(DigitPos); }
-    const std::u16string& masterEntry(int slot) const { return MasterEntries.at(slot - 1); }
-    const std::u16string& candidate(int slot) const {
-        return MasterEntries.at(Candidates.at(slot - 1));
-    }
-    const std::u16string& typedDigits() const { return TypedDigits; }
+    MatcherSnapshot Snapshot() const;
 
 private:
     void Miss();

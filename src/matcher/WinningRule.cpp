@@ -2,16 +2,9 @@
 
 #include <numeric>
 
+#include "matcher/Entry.h"
+
 namespace matcher {
-
-std::u16string_view WinningDigits(std::u16string_view entry) {
-    std::size_t start = entry.size();
-    while (start > 0 && entry[start - 1] >= u'0' && entry[start - 1] <= u'9') --start;
-    if (start == entry.size() || start == 0 || entry[start - 1] != u' ') return {};
-    return entry.substr(start);
-}
-
-std::u16string PrizeNameOf(std::u16string_view entry) { return std::u16string(entry.substr(0, 2)); }
 
 Narrowed Narrow(const std::vector<std::u16string>& entries, const std::vector<std::size_t>& live,
                 std::size_t digitPos, char16_t digit) {
@@ -21,7 +14,7 @@ Narrowed Narrow(const std::vector<std::u16string>& entries, const std::vector<st
         // Aligned at the right end; an entry this short has no blank left for its digits.
         if (entry.size() <= digitPos || entry[entry.size() - digitPos] != digit) continue;
         narrowed.survivors.push_back(index);
-        if (WinningDigits(entry).size() == digitPos) {
+        if (SplitEntry(entry).digits.size() == digitPos) {
             narrowed.completed = index;
             break;
         }

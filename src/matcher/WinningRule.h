@@ -1,8 +1,8 @@
 // What wins, in one place: the digit matcher plays it key by key, and the
-// list check asks it what each entry will do. An entry wins with the one-byte
-// digits that end it, just after a one-byte blank; a number is typed from its
-// last digit, every entry aligned at its right end, and the first live entry
-// in list order whose digits are all typed wins, which ends the number.
+// list check asks it what each entry will do. An entry wins with its digits
+// (Entry.h); a number is typed from its last digit, every entry aligned at
+// its right end, and the first live entry in list order whose digits are all
+// typed wins, which ends the number.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +12,6 @@
 #include <vector>
 
 namespace matcher {
-
-// The digits that win for an entry, in the postcard's order; empty when the
-// entry can never win.
-std::u16string_view WinningDigits(std::u16string_view entry);
-
-// What a win of the entry announces: its first two characters.
-std::u16string PrizeNameOf(std::u16string_view entry);
 
 // What one digit does to the live entries.
 struct Narrowed {

@@ -14,7 +14,6 @@
 namespace runtime {
 namespace {
 
-bool IsBlank(int c) { return c == u' ' || c == u'\t'; }
 bool IsLineEnd(int c) { return c == u'\r' || c == u'\n'; }
 
 std::string Quoted(const std::string& name) { return "「" + name + "」"; }
@@ -165,16 +164,16 @@ bool SequentialFile::DecodeMore() {
     return true;
 }
 
-bool SequentialFile::AtEnd() {
+bool SequentialFile::SkipToNextRecord() {
     for (int c = Peek(); c >= 0; c = Peek()) {
-        if (!IsBlank(c) && (afterComma_ || !IsLineEnd(c))) return false;
+        if (!IsBlankOrTab(c) && (afterComma_ || !IsLineEnd(c))) return true;
         Advance();
     }
-    return true;
+    return false;
 }
 
 std::optional<std::u16string> SequentialFile::ReadRecord(std::size_t longest) {
-    if (AtEnd()) {
+    if (!SkipToNextRecord()) {
         throw RuntimeError(
             ErrorKind::InputPastEndOfFile,
             Quoted(name_) + "の終わりを越えて読もうとしました。\n作業フォルダー: " + folder_);
@@ -197,7 +196,7 @@ std::optional<std::u16string> SequentialFile::ReadRecord(std::size_t longest) {
         std::u16string blanks;
         while (!endsUnquoted(c = Peek())) {
             Advance();
-            if (IsBlank(c)) {
+            if (IsBlankOrTab(c)) {
                 if (record.size() + blanks.size() < longest) blanks += static_cast<char16_t>(c);
                 continue;
             }

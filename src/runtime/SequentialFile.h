@@ -1,5 +1,5 @@
 // Sequential text-file input: open a file of the working folder by its
-// relative name, test for its end, and read it one record at a time. Only a
+// relative name, skip to its next record, and read it one record at a time. Only a
 // regular file is read, a piece at a time, so no file can block the reader or
 // fill the memory: it holds one record and a fixed buffer.
 //
@@ -29,6 +29,10 @@
 
 namespace runtime {
 
+// What the reader skips around an unquoted record and on a line that holds
+// no record.
+constexpr bool IsBlankOrTab(char32_t c) { return c == U' ' || c == U'\t'; }
+
 // A file that cannot be opened or read. It states the facts (the file, the
 // folder, what is wrong) and gives no advice: the caller knows what the file
 // is for and says what to do.
@@ -56,8 +60,10 @@ public:
     SequentialFile& operator=(SequentialFile&&) = delete;
     ~SequentialFile();
 
-    // True when no record is left. Raises DeviceIO when reading fails.
-    bool AtEnd();
+    // Skips the blanks, tabs and empty lines before the next record, as the
+    // old run time's end-of-file test did, and tells whether a record is
+    // left. Raises DeviceIO when reading fails.
+    bool SkipToNextRecord();
     // The next record, or nothing when it is longer than longest characters:
     // reading then stops at its character longest + 1, in the middle of it.
     // Raises InputPastEndOfFile when no record is left, DeviceIO when reading

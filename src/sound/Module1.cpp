@@ -1,36 +1,33 @@
 #include "sound/Module1.h"
 
-#include <memory>
 #include <utility>
 
 #include "runtime/Strings.h"
-#include "sound/MixerLibrary.h"
 #include "sound/Player.h"
-#include "sound/SoundThread.h"
 
 namespace sound {
-namespace {
 
-// Never destroyed: at the program's end the thread may be held by a wedged
-// sound server, and nothing may wait for it. The process's end releases the
-// device.
-SoundThread& TheSoundThread() {
-    static SoundThread* const thread =
-        new SoundThread([] { return MakePlayer(SdlLibraryName, MixerLibraryName); });
-    return *thread;
+SoundPlayer::SoundPlayer()
+    : SoundPlayer(std::make_unique<SoundThread>(
+          [](const Note& note) { return MakeSoundSystem(SoundLibraries(), note); })) {}
+
+SoundPlayer::SoundPlayer(std::unique_ptr<SoundThread> thread) : thread_(std::move(thread)) {}
+
+SoundPlayer::~SoundPlayer() = default;
+
+void SoundPlayer::LoadSound() { thread_->Load(); }
+
+void SoundPlayer::PrepareSound() { thread_->Prepare(); }
+
+void SoundPlayer::PlaySoundFile(const std::u16string& SoundFile) {
+    thread_->Play(runtime::ToUtf8(SoundFile));
 }
 
-}  // namespace
+int SoundPlayer::ReportDescriptor() const { return thread_->ReportDescriptor(); }
 
-void PrepareSound() { TheSoundThread().Prepare(); }
+SoundReports SoundPlayer::TakeReports() { return thread_->TakeReports(); }
 
-void SetSoundErrorHandler(SoundErrorHandler handler) {
-    TheSoundThread().SetErrorHandler(std::move(handler));
-}
-
-void PlaySoundFile(const std::u16string& SoundFile) {
-    TheSoundThread().Play(runtime::ToUtf8(SoundFile));
-}
+bool SoundPlayer::Close() { return thread_->Close(); }
 
 std::u16string PrizeSound(const std::u16string& PrizeName) {
     struct Row {

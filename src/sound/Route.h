@@ -1,9 +1,11 @@
 // How a sound file is played, judged from its header before anything is
 // decoded: decoding happens on the sound thread, whose next sound must not
-// wait long, and takes memory in the device's format (a 62 MB WAV at 8 kHz,
-// 8-bit, mono would take 1.7 GB). So only what decodes to at most 512 KiB is
-// decoded whole; a longer sound is streamed, decoded bit by bit as it plays;
-// what no decoder reads cheaply is silent.
+// wait long, and takes memory. A RIFF WAVE file in an encoding SDL reads (PCM,
+// float, IMA and MS ADPCM, A-law, μ-law) is SDL's alone: loaded whole by SDL's
+// own loader while that holds at most 512 KiB, else streamed from the file
+// when its samples are plain PCM or float, else silent. Only a file SDL cannot
+// read as WAVE goes to SDL2_mixer, whose decoders read it bit by bit as it
+// plays; what no decoder reads cheaply is silent.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +14,26 @@
 
 namespace sound {
 
-enum class Route { DecodedWhole, Streamed, Silent };
+enum class Route { WaveWhole, WaveStreamed, Mixer, Silent };
 
-// Where the decision lies in the device's terms (44.1 kHz, 16-bit, stereo).
-inline constexpr std::uint64_t DeviceFrequency = 44100;
-inline constexpr std::uint64_t DeviceFrameBytes = 4;
-// The most a sound may take decoded whole, and the largest file of a format
-// that its decoder reads whole (a module, VOC).
+// The samples of a streamed WAV, where they lie in the file.
+struct WaveSamples {
+    bool isFloat = false;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t bits = 0;  // 8, 16, 24 or 32
+    std::uint64_t at = 0;
+    std::uint64_t bytes = 0;
+};
+
+struct RouteChoice {
+    Route route = Route::Silent;
+    WaveSamples samples;  // for WaveStreamed
+};
+
+// The most a sound may take once loaded, in the form SDL's loader gives
+// (ADPCM and the laws as 16-bit), and the largest file read whole: a WAV
+// for SDL's loader, a module or VOC for its SDL2_mixer decoder.
 inline constexpr std::uint64_t LargestDecodedWhole = 512 * 1024;
 
 // Fills into with count bytes of the file from offset at; false when the file
@@ -27,6 +42,6 @@ using ReadHeader = std::function<bool(std::uint64_t at, unsigned char* into, std
 
 // Reads only headers: the first bytes, and in a WAV the eight bytes that open
 // each of its parts.
-Route ChooseRoute(const ReadHeader& read, std::uint64_t size);
+RouteChoice ChooseRoute(const ReadHeader& read, std::uint64_t size);
 
 }  // namespace sound

@@ -24,6 +24,7 @@
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Geometry.h"
+#include "ui/SoundReportRelay.h"
 #include "ui/Version.h"
 
 namespace ui {
@@ -94,19 +95,10 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->columnCount());
 }
 
-// The sound thread cannot raise an error inside the window's event handling:
-// it posts the error, which the error boundary then reports as any handler's.
-void RaiseOnWindowThread(const runtime::RuntimeError& error) {
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(
-            app, [error] { throw error; }, Qt::QueuedConnection);
-    }
-}
-
 }  // namespace
 
-Form1::Form1() {
-    sound::SetSoundErrorHandler(RaiseOnWindowThread);
+Form1::Form1(sound::SoundPlayer& player) : player_(player) {
+    new SoundReportRelay(player_, this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
     // Pixmaps read straight from the resources: QIcon::addFile would first
@@ -199,15 +191,15 @@ bool Form1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-Form1::~Form1() { sound::SetSoundErrorHandler(nullptr); }
+Form1::~Form1() = default;
 
-// The sound stack loads and the device opens only once the window is on the
-// screen, in the background, so that the first miss finds the device open.
+// The sound stack loads only once the window is on the screen, in the
+// background, so that the first miss does not wait for it.
 void Form1::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (std::exchange(soundPrepared_, true)) return;
     QMetaObject::invokeMethod(
-        this, [] { sound::PrepareSound(); }, Qt::QueuedConnection);
+        this, [this] { player_.LoadSound(); }, Qt::QueuedConnection);
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
@@ -252,11 +244,17 @@ void Form1::SetCounterText(const std::u16string& text) {
 
 void Form1::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(const std::u16string& SoundFile) { sound::PlaySoundFile(SoundFile); }
+void Form1::PlaySoundFile(const std::u16string& SoundFile) { player_.PlaySoundFile(SoundFile); }
 
-void Form1::AnnounceWin(const std::u16string& PrizeName) { announce::AnnounceWin(PrizeName, this); }
+void Form1::AnnounceWin(const std::u16string& PrizeName) {
+    announce::AnnounceWin(PrizeName, this, player_);
+}
 
-void Form1::Text1_KeyPress(std::int16_t& KeyAscii) { matcher.HandleKey(KeyAscii); }
+// A key typed may be the miss: the device, closed while idle, opens now.
+void Form1::Text1_KeyPress(std::int16_t& KeyAscii) {
+    player_.PrepareSound();
+    matcher.HandleKey(KeyAscii);
+}
 
 void Form1::File1_Click() { QApplication::exit(0); }
 
@@ -269,8 +267,8 @@ void Form1::Help1_Click() {
     box.exec();
 }
 
-std::unique_ptr<Form1> StartForm1() {
-    auto form = std::make_unique<Form1>();
+std::unique_ptr<Form1> StartForm1(sound::SoundPlayer& player) {
+    auto form = std::make_unique<Form1>(player);
     form->Form_Load();
     forms::CentreOnScreen(form.get());
     form->show();

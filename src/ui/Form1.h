@@ -20,6 +20,10 @@ namespace forms {
 class FormLabel;
 }
 
+namespace sound {
+class SoundPlayer;
+}
+
 namespace ui {
 
 class EntryBox;
@@ -27,7 +31,8 @@ class EntryBox;
 class Form1 : public QMainWindow, public matcher::MatcherOutput {
     Q_OBJECT
 public:
-    Form1();
+    // Plays its sounds, and the win announcement's, on player.
+    explicit Form1(sound::SoundPlayer& player);
     ~Form1() override;
 
     // Loads the list; raises the run-time error of the loader.
@@ -66,6 +71,7 @@ private:
     QMenu* Help0;     // the ﾍﾙﾌﾟ menu
     QAction* Help1;   // バージョン情報: the About box
 
+    sound::SoundPlayer& player_;
     bool soundPrepared_ = false;
     matcher::DigitMatcher matcher{*this};
 };
@@ -73,6 +79,6 @@ private:
 // Creates Form1, runs Form_Load and shows the window centred on the screen
 // with the focus in Text1. An error in loading is raised before the window
 // is ever shown.
-std::unique_ptr<Form1> StartForm1();
+std::unique_ptr<Form1> StartForm1(sound::SoundPlayer& player);
 
 }  // namespace ui

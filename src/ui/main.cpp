@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sound/Module1.h"
 #include "ui/CheckCommand.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
@@ -38,11 +39,19 @@ int main(int argc, char* argv[]) {
     ui::Application app(argc, argv);
     ui::LoadQtTranslation();
     ui::SetApplicationIdentity();
+    sound::SoundPlayer player;
     int status = EXIT_FAILURE;
     ui::RunGuarded([&] {
         ui::EnterListFolder(commandLine.folder);
-        const auto form = ui::StartForm1();
+        const auto form = ui::StartForm1(player);
         status = app.exec();
     });
+    // The window is gone. Static destructors and library finalisers must not
+    // run while the sound thread may be inside SDL or the sound server's
+    // library, as it is while a wedged server holds it.
+    if (!player.Close()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

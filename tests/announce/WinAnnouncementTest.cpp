@@ -38,7 +38,7 @@ private:
             seen.clipboard = QApplication::clipboard()->text();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
-        AnnounceWin(prize, owner);
+        AnnounceWin(prize, owner, *player_);
         if (!watchdog_.expectedSeen()) {
             watchdog_.ExpectModal({});
             seen.dialog = nullptr;
@@ -53,6 +53,7 @@ private:
 
     ModalWatchdog watchdog_;
     std::unique_ptr<DiskCapture> capture_;
+    std::unique_ptr<sound::SoundPlayer> player_;
     std::unique_ptr<QWidget> owner_;
 
 private slots:
@@ -60,6 +61,7 @@ private slots:
         capture_ = std::make_unique<DiskCapture>();
         const char* names[] = {"yontou.wav", "santou.wav", "nitou.wav", "ichitou.wav", "atari.wav"};
         for (int i = 0; i < 5; ++i) soundtest::WriteWav(capture_->folder() / names[i], SoundFor(i));
+        player_ = soundtest::PlayerKeepingTheDeviceOpen();
         owner_ = std::make_unique<QWidget>();
         owner_->resize(233, 367);
         owner_->show();
@@ -70,6 +72,7 @@ private slots:
 
     void cleanupTestCase() {
         owner_.reset();
+        player_.reset();
         capture_.reset();
     }
 

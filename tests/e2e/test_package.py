@@ -82,7 +82,7 @@ class DebianPackageTest(InstalledProgramCase):
                    for d in run("dpkg-deb", "-f", self.deb, "Depends").split(",")}
         # What dpkg-shlibdeps finds, and what is loaded at run time without its knowing.
         self.assertLessEqual({"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                              "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
+                              "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libasound2",
                               "fonts-ipafont-mincho", "fonts-ipafont-gothic"}, depends)
         self.assertEqual(run("dpkg-deb", "-f", self.deb, "Recommends").strip(),
                          "qt6-translations-l10n")

@@ -86,7 +86,7 @@ class WinAndSoundTest(PikarinCase):
         at_start = self.counter(x, window)
         x.type_text("6")
         self.wait_counter_changed(x, window, at_start, "the counter to move on")
-        # The device opens once the window is shown, so the first miss finds it open.
+        # The device opens at the first key, so the miss finds it open.
         self.assertTrue(audio.is_silent(), "a sound before the first miss")
 
         x.type_text("9")
@@ -156,7 +156,7 @@ class WinAndSoundTest(PikarinCase):
     def test_error_in_a_handler_shows_the_box_writes_stderr_and_ends_with_1(self):
         # A sound library that cannot be loaded: the first sound is an error.
         planted = self.enterContext(tempfile.TemporaryDirectory(prefix="pikarin-lib-"))
-        with open(os.path.join(planted, "libSDL2_mixer-2.0.so.0"), "wb") as f:
+        with open(os.path.join(planted, "libSDL2-2.0.so.0"), "wb") as f:
             f.write(b"not a library\n")
         files = {"pikarin.dat": LIST, "chi.wav": wav_bytes(BLIP)}
         x, app, window = self.start(files, {"LD_LIBRARY_PATH": planted})
@@ -164,7 +164,7 @@ class WinAndSoundTest(PikarinCase):
 
         box = wait_until(lambda: [w for w in x.find_windows(TITLE, pid=app.pid) if w != window],
                          "the error box")[0]
-        wait_until(lambda: "libSDL2_mixer" in app.stderr_text(), "the error on stderr")
+        wait_until(lambda: "libSDL2-2.0.so.0" in app.stderr_text(), "the error on stderr")
         self.assertTrue(app.running(), "ended before the box was closed")
         x.focus(box)
         x.key("Return")

@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "list/ListCheck.h"
 #include "list/ListLoader.h"
+#include "matcher/Entry.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
 
@@ -142,6 +143,70 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LongRecordCase>& info) {
         return std::string(info.param.name);
     });
+
+// The limits of matcher/Entry.h, at them and one past: a list that loads
+// is whole, and the refusal names the record and the limit.
+struct LimitCase {
+    const char* name;
+    std::size_t entries;
+    std::size_t titleLength = 5;
+    std::size_t lastEntryLength = 3;
+    bool quoted = false;
+    std::optional<ErrorKind> refused = std::nullopt;
+    std::size_t namesRecord = 0;
+    std::string says = "";
+};
+void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
+
+class Limits : public ListLoaderTest, public testing::WithParamInterface<LimitCase> {};
+
+// Blanks and then a digit, so that an unquoted record keeps every character.
+std::string RecordOf(std::size_t length) { return std::string(length - 1, ' ') + "1"; }
+
+TEST_P(Limits, HoldAtTheLimitAndRefuseOnePast) {
+    const LimitCase& row = GetParam();
+    const auto quoted = [&](const std::string& record) {
+        return row.quoted ? "\"" + record + "\"" : record;
+    };
+    std::vector<std::string> lines{quoted("t" + RecordOf(row.titleLength - 1))};
+    for (std::size_t i = 1; i < row.entries; ++i) lines.push_back("x " + std::to_string(i));
+    lines.push_back(quoted("x" + RecordOf(row.lastEntryLength - 1)));
+    const auto error = LoadError(Lines(lines));
+    if (!row.refused) {
+        ASSERT_FALSE(error) << error->what();
+        EXPECT_EQ(list.Title.size(), row.titleLength);
+        ASSERT_EQ(list.Entries.size(), row.entries);
+        EXPECT_EQ(list.Entries.back().size(), row.lastEntryLength);
+        return;
+    }
+    ASSERT_TRUE(error) << "the list loaded";
+    EXPECT_EQ(error->kind(), *row.refused);
+    const std::string message = error->what();
+    for (const std::string& part : {RecordName(row.namesRecord), row.says}) {
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+    }
+}
+
+using matcher::LongestRecord;
+using matcher::MostEntries;
+const std::string MostEntriesText = std::to_string(MostEntries) + " 件まで";
+const std::string LongestRecordText = std::to_string(LongestRecord) + " 文字まで";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, Limits,
+    testing::Values(LimitCase{"MostEntries", MostEntries},
+                    LimitCase{"OneEntryTooMany", MostEntries + 1, 5, 3, false,
+                              ErrorKind::SubscriptOutOfRange, MostEntries + 1, MostEntriesText},
+                    LimitCase{"LongestTitle", 1, LongestRecord},
+                    LimitCase{"TitleOneTooLong", 1, LongestRecord + 1, 3, false,
+                              ErrorKind::Overflow, 0, LongestRecordText},
+                    LimitCase{"LongestEntry", MostEntries, 5, LongestRecord},
+                    LimitCase{"EntryOneTooLong", MostEntries, 5, LongestRecord + 1, false,
+                              ErrorKind::Overflow, MostEntries, LongestRecordText},
+                    LimitCase{"LongestQuotedRecords", 1, LongestRecord, LongestRecord, true},
+                    LimitCase{"QuotedEntryOneTooLong", 1, 5, LongestRecord + 1, true,
+                              ErrorKind::Overflow, 1, LongestRecordText}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ListLoaderTest, CommaBeforeTheLineEndAddsAnEmptyEntryThatShowsAsAnEmptyLine) {
     Load("title\r\n三等 73,\r\n三等 44\r\n");

@@ -2,12 +2,10 @@
 
 #include <random>
 
-#include "Raised.h"
 #include "RecordingOutput.h"
 #include "ReferenceList.h"
 #include "Utf8.h"
 #include "matcher/DigitMatcher.h"
-#include "runtime/RuntimeError.h"
 
 using matcher::DigitMatcher;
 
@@ -37,12 +35,10 @@ protected:
         return output.calls;
     }
     void ExpectStartState() {
-        EXPECT_EQ(matcher.digitPos(), 1);
-        EXPECT_EQ(matcher.candidateCount(), matcher.tousenSu());
-        EXPECT_EQ(matcher.typedDigits(), u"");
-        for (int slot = 1; slot <= matcher.tousenSu(); ++slot) {
-            EXPECT_EQ(matcher.candidate(slot), matcher.masterEntry(slot)) << "slot " << slot;
-        }
+        const matcher::MatcherSnapshot state = matcher.Snapshot();
+        EXPECT_EQ(state.DigitPos, 1u);
+        EXPECT_EQ(state.Candidates, state.MasterEntries);
+        EXPECT_EQ(state.TypedDigits, u"");
         EXPECT_EQ(output.entryText, "");
         EXPECT_EQ(output.counterText, "1");
     }
@@ -185,7 +181,7 @@ TEST_F(MatcherTest, AfterEveryResetTheNextKeyActsAsTheFirst) {
         Type(ending);
         ExpectStartState();
         EXPECT_EQ(Type("6"), (Calls{"counter:2", "entry:6"})) << "after " << ending;
-        EXPECT_EQ(matcher.candidateCount(), 2);
+        EXPECT_EQ(matcher.Snapshot().CandidateCount(), 2u);
         Type("x");
     }
 }
@@ -195,19 +191,10 @@ TEST_F(MatcherTest, LoadingEntriesMidNumberStartsOver) {
     Load(ThirdAndFirst);
     Type("6");
     Load({"一等 123456", "二等 5037", "三等 73"});
-    EXPECT_EQ(matcher.tousenSu(), 3);
-    EXPECT_EQ(matcher.candidateCount(), 3);
-    EXPECT_EQ(matcher.digitPos(), 1);
-    EXPECT_EQ(matcher.typedDigits(), u"");
-    EXPECT_EQ(matcher.candidate(1), u"一等 123456");
-    EXPECT_EQ(matcher.candidate(3), u"三等 73");
+    const std::vector<std::u16string> entries{u"一等 123456", u"二等 5037", u"三等 73"};
+    EXPECT_EQ(matcher.Snapshot(), (matcher::MatcherSnapshot{entries, entries, 1, u""}));
     EXPECT_EQ(Type("37"), (Calls{"counter:2", "entry:3", "counter:3", "entry:73",
                                  "win:三等 box=73 counter=3", "entry:", "counter:1"}));
-}
-
-TEST_F(MatcherTest, ThirteenEntriesAreRefused) {
-    EXPECT_EQ(KindRaised([&] { Load(std::vector<std::string>(13, "一等 1")); }),
-              runtime::ErrorKind::SubscriptOutOfRange);
 }
 
 TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
@@ -264,17 +251,14 @@ TEST(MatcherInvariants, HoldAfterEveryKeyOfRandomTyping) {
                 EXPECT_EQ(last, "entry:" + ToUtf8(model.typed()));
             }
 
-            ASSERT_EQ(matcher.typedDigits(), model.typed());
-            ASSERT_EQ(matcher.digitPos(), static_cast<int>(model.typed().size()) + 1);
-            ASSERT_EQ(output.counterText, std::to_string(matcher.digitPos()));
+            const matcher::MatcherSnapshot state = matcher.Snapshot();
+            ASSERT_EQ(state.TypedDigits, model.typed());
+            ASSERT_EQ(state.DigitPos, model.typed().size() + 1);
+            ASSERT_EQ(output.counterText, std::to_string(state.DigitPos));
             ASSERT_EQ(output.entryText, ToUtf8(model.typed()));
             std::vector<std::u16string> live =
                 model.typed().empty() ? wideEntries : model.LiveFor(model.typed());
-            ASSERT_EQ(matcher.candidateCount(), static_cast<int>(live.size()));
-            for (std::size_t slot = 1; slot <= live.size(); ++slot) {
-                ASSERT_EQ(matcher.candidate(static_cast<int>(slot)), live[slot - 1])
-                    << "slot " << slot;
-            }
+            ASSERT_EQ(state.Candidates, live);
         }
     }
 }

@@ -28,7 +28,8 @@ std::vector<std::string> ReadAllRecords(std::string_view bytes) {
     folder.Write("list.txt", bytes);
     auto file = SequentialFile::OpenForInput("list.txt");
     std::vector<std::string> records;
-    while (!file.AtEnd()) records.push_back(runtime::ToUtf8(file.ReadRecord(255).value()));
+    while (file.SkipToNextRecord())
+        records.push_back(runtime::ToUtf8(file.ReadRecord(255).value()));
     return records;
 }
 
@@ -212,7 +213,7 @@ TEST_P(SpecialFile, IsRefusedAtOnceInJapaneseNamingTheFileAndTheFolder) {
     BlockingGuard guard;
     const auto error = Raised([] {
         auto file = SequentialFile::OpenForInput("pikarin.dat");
-        while (!file.AtEnd()) file.ReadRecord(255);
+        while (file.SkipToNextRecord()) file.ReadRecord(255);
     });
     ASSERT_TRUE(error) << "no error";
     EXPECT_EQ(error->kind(), GetParam().kind);
@@ -274,7 +275,7 @@ TEST(SequentialFile, ReadingPastTheEndIsAnError) {
     folder.Write("list.txt", "only\r\n\r\n");
     auto file = SequentialFile::OpenForInput("list.txt");
     EXPECT_EQ(file.ReadRecord(255), u"only");
-    EXPECT_TRUE(file.AtEnd());
+    EXPECT_FALSE(file.SkipToNextRecord());
     EXPECT_EQ(KindRaised([&] { file.ReadRecord(255); }), ErrorKind::InputPastEndOfFile);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +23,8 @@
 #include "Utf8.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Strings.h"
-#include "sound/MixerLibrary.h"
 #include "sound/Module1.h"
+#include "sound/Player.h"
 
 namespace {
 
@@ -57,43 +59,73 @@ INSTANTIATE_TEST_SUITE_P(
                     PrizeRow{"empty", u"", u"atari.wav"}),
     [](const testing::TestParamInfo<PrizeRow>& info) { return std::string(info.param.name); });
 
-// ---- binding the library ----
+// ---- binding the libraries ----
 
 struct BindingRow {
     const char* name;
-    const char* sdl;
-    const char* mixer;
+    sound::SoundLibraries libraries;
+    std::string file;   // what the first sound is, in the device's format or not a WAV
     const char* named;  // what the message must name
+    const char* package;
 };
 
 class BindingFailureTest : public testing::TestWithParam<BindingRow> {};
 
-TEST_P(BindingFailureTest, IsALibraryBindingErrorThatSaysWhatToInstall) {
+// SDL2_mixer is bound only for a sound that is not a WAV.
+TEST_P(BindingFailureTest, IsReportedOnceAsALibraryBindingErrorThatSaysWhatToInstall) {
     const BindingRow& row = GetParam();
-    const auto error = Raised([&] { sound::MixerLibrary library(row.sdl, row.mixer); });
-    ASSERT_TRUE(error) << "binding succeeded";
-    EXPECT_EQ(error->kind(), runtime::ErrorKind::LibraryBinding);
-    const std::string message = error->what();
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    TempWorkingFolder folder;
+    WriteBytes(folder.path() / "sound", row.file);
+    sound::SoundThread thread(
+        [&row](const sound::Note& note) { return sound::MakeSoundSystem(row.libraries, note); });
+    thread.Play("sound");
+    pollfd poll{thread.ReportDescriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&poll, 1, 10'000), 1) << "nothing reported";
+    const auto failure = thread.TakeReports().failure;
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), runtime::ErrorKind::LibraryBinding);
+    const std::string message = failure->what();
     EXPECT_NE(message.find(row.named), std::string::npos) << message;
-    EXPECT_NE(message.find("libsdl2-mixer-2.0-0"), std::string::npos) << message;
+    EXPECT_NE(message.find(row.package), std::string::npos) << message;
+}
+
+std::string OggHead() { return "OggS" + std::string(60, '\0'); }
+
+std::string ShortWav() {
+    std::ostringstream bytes;
+    TempFolder folder;
+    WriteWav(folder.path() / "a.wav", Sawtooth(100, 1000, 10, 90));
+    std::ifstream in(folder.path() / "a.wav", std::ios::binary);
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BindingFailureTest,
-    testing::Values(BindingRow{"sdl_missing", "libSDL2-absent.so.0", sound::MixerLibraryName,
-                               "libSDL2-absent.so.0"},
-                    BindingRow{"mixer_missing", sound::SdlLibraryName, "libSDL2_mixer-absent.so.0",
-                               "libSDL2_mixer-absent.so.0"},
-                    BindingRow{"entry_point_missing", sound::SdlLibraryName, sound::SdlLibraryName,
-                               "Mix_OpenAudioDevice"}),
+    testing::Values(BindingRow{"sdl_missing",
+                               {"libSDL2-absent.so.0"},
+                               ShortWav(),
+                               "libSDL2-absent.so.0",
+                               "libsdl2-2.0-0"},
+                    BindingRow{"mixer_missing_for_an_ogg",
+                               {sound::SoundLibraries().sdl, "libSDL2_mixer-absent.so.0"},
+                               OggHead(),
+                               "libSDL2_mixer-absent.so.0",
+                               "libsdl2-mixer-2.0-0"},
+                    BindingRow{"mixer_entry_point_missing",
+                               {sound::SoundLibraries().sdl, sound::SoundLibraries().sdl},
+                               OggHead(),
+                               "Mix_OpenAudioDevice",
+                               "libsdl2-mixer-2.0-0"}),
     [](const testing::TestParamInfo<BindingRow>& info) { return std::string(info.param.name); });
 
 // ---- what a process loads and how it ends (each in a fresh child) ----
 
-bool SdlMapped() {
+bool Mapped(const char* library) {
     std::ifstream maps("/proc/self/maps");
     const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
-    return text.find("libSDL2") != std::string::npos;
+    return text.find(library) != std::string::npos;
 }
 
 class SoundLoadingDeathTest : public testing::Test {
@@ -102,33 +134,54 @@ protected:
 };
 
 // The sound thread loads the library in the background: wait for it.
-bool SdlMappedSoon() {
+bool MappedSoon(const char* library) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!SdlMapped() && std::chrono::steady_clock::now() < deadline) {
+    while (!Mapped(library) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return SdlMapped();
+    return Mapped(library);
 }
 
 TEST_F(SoundLoadingDeathTest, SoundLibraryIsMappedOnlyFromTheFirstSound) {
     EXPECT_EXIT(
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-            if (SdlMapped()) _exit(1);
+            if (Mapped("libSDL2")) _exit(1);
+            sound::SoundPlayer player;
             sound::PrizeSound(u"一等");
-            if (SdlMapped()) _exit(2);
-            sound::PlaySoundFile(u"absent.wav");
-            _exit(SdlMappedSoon() ? 0 : 3);
+            if (Mapped("libSDL2")) _exit(2);
+            player.PlaySoundFile(u"absent.wav");
+            _exit(MappedSoon("libSDL2") ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }
 
-TEST_F(SoundLoadingDeathTest, PreparingLoadsTheLibraryWithoutASound) {
+TEST_F(SoundLoadingDeathTest, LoadingMapsTheLibraryWithoutASound) {
     EXPECT_EXIT(
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-            sound::PrepareSound();
-            _exit(SdlMappedSoon() ? 0 : 1);
+            sound::SoundPlayer player;
+            player.LoadSound();
+            _exit(MappedSoon("libSDL2") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// SDL2_mixer pulls in every codec library Debian builds it with: a WAV needs none.
+TEST_F(SoundLoadingDeathTest, AWavIsPlayedWithoutSdl2MixerWhichComesOnlyForAnotherFormat) {
+    EXPECT_EXIT(
+        {
+            DiskCapture capture;
+            WriteWav(capture.folder() / "chi.wav", Sawtooth(SampleRate / 4, 1000, 10, 90));
+            WriteBytes(capture.folder() / "other.ogg", "OggS" + std::string(60, '\0'));
+            sound::SoundPlayer player;
+            player.PlaySoundFile(u"chi.wav");
+            const Samples output = capture.WaitFor(
+                0, [](const Samples& out) { return !AllSilent(out, 0, out.size()); });
+            if (AllSilent(output, 0, output.size())) _exit(1);
+            if (Mapped("libSDL2_mixer")) _exit(2);
+            player.PlaySoundFile(u"other.ogg");
+            _exit(MappedSoon("libSDL2_mixer") ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -138,7 +191,8 @@ TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
         {
             DiskCapture capture;
             WriteWav(capture.folder() / "chi.wav", Sawtooth(SampleRate / 4, 1000, 10, 90));
-            sound::PlaySoundFile(u"chi.wav");
+            sound::SoundPlayer player;
+            player.PlaySoundFile(u"chi.wav");
             const Samples output = capture.WaitFor(
                 0, [](const Samples& out) { return !AllSilent(out, 0, out.size()); });
             if (AllSilent(output, 0, output.size())) _exit(1);
@@ -193,11 +247,15 @@ TEST_F(SoundLoadingDeathTest, AWedgedServerHoldsNeitherTheCallerNorTheEnd) {
             ScopedEnvironment server("PULSE_SERVER", "unix:" + (folder.path() / "pulse").string());
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
             WedgedServer wedged(folder.path() / "pulse");
-            sound::PlaySoundFile(u"chi.wav");
+            sound::SoundPlayer player;
+            player.PlaySoundFile(u"chi.wav");
             wedged.AcceptOne();  // the sound thread is now waiting for the server
-            sound::PlaySoundFile(u"chi.wav");
+            player.PlaySoundFile(u"chi.wav");
             if (!wedged.AllStillOpen()) _exit(1);  // the call waited until SDL gave up
-            std::exit(0);                          // static destruction and exit handlers included
+            // Held: the player says so at once, and the process must end without
+            // its static destructors.
+            if (player.Close()) _exit(2);
+            std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -207,9 +265,10 @@ TEST_F(SoundLoadingDeathTest, WithoutAnAudioDeviceSoundsAreSilentAndRaiseNothing
         {
             ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
             ScopedWorkingFolder examples(PIKARIN_EXAMPLES_DIR);
-            sound::PlaySoundFile(u"chi.wav");
-            sound::PlaySoundFile(u"ichitou.wav");
-            _exit(0);
+            sound::SoundPlayer player;
+            player.PlaySoundFile(u"chi.wav");
+            player.PlaySoundFile(u"ichitou.wav");
+            _exit(player.Close() && !player.TakeReports().failure ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
@@ -246,10 +305,11 @@ TEST_P(CostlySoundDeathTest, TakesLittleMemoryAndIsHeardOrSilent) {
             {
                 DiskCapture capture;
                 WriteLargeWav(capture.folder() / "chi.wav", row.shape);
+                sound::SoundPlayer player;
                 const std::size_t before = PeakMemoryBytes();
                 std::u16string name = u"chi.wav";
-                sound::PlaySoundFile(name);
-                sound::PlaySoundFile(name);
+                player.PlaySoundFile(name);
+                player.PlaySoundFile(name);
                 const Samples output = capture.WaitFor(0, [](const Samples& out) {
                     return !AllSilent(out, 0, out.size()) || out.size() >= SampleRate;
                 });
@@ -278,18 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the sound output ----
 
-// The device opens once per process and keeps its output file, so every test
-// here shares one capture. It outlives the player, which is made later.
-DiskCapture& SharedCapture() {
-    static DiskCapture capture;
-    return capture;
-}
-
+// Each test its own capture and its own player, which opens the device (and
+// so the capture's file) at its first sound and closes it as the test ends.
 class SoundOutputTest : public testing::Test {
 protected:
-    void SetUp() override { capture_ = &SharedCapture(); }
-
-    static void Play(const std::u16string& name) { sound::PlaySoundFile(name); }
+    void Play(const std::u16string& name) { player_->PlaySoundFile(name); }
 
     // Waits until sound has started playing in the output from frame on.
     void WaitUntilPlaying(std::size_t frame, const Samples& sound) {
@@ -307,7 +360,9 @@ protected:
         });
     }
 
-    DiskCapture* capture_ = nullptr;
+    DiskCapture capture;
+    DiskCapture* capture_ = &capture;
+    std::unique_ptr<sound::SoundPlayer> player_ = PlayerKeepingTheDeviceOpen();
 };
 
 // The frame after the last one of sound heard in one piece from its start on.

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sound/Player.h"
+
 namespace soundtest {
 namespace {
 
@@ -14,7 +16,22 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+class NeverIdle : public sound::IdleTimer {
+public:
+    bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+              const std::function<bool()>& asked) override {
+        wake.wait(lock, asked);
+        return false;
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<sound::SoundPlayer> PlayerKeepingTheDeviceOpen() {
+    return std::make_unique<sound::SoundPlayer>(std::make_unique<sound::SoundThread>(
+        [](const sound::Note& note) { return sound::MakeSoundSystem({}, note); },
+        std::make_unique<NeverIdle>()));
+}
 
 Samples Sawtooth(std::size_t frames, int first, int step, int period) {
     Samples samples(frames);

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
+#include "sound/Module1.h"
 
 namespace soundtest {
 
@@ -45,6 +47,10 @@ struct WavShape {
     std::uint32_t extraChunkBytes = 0;
 };
 void WriteLargeWav(const std::filesystem::path& file, const WavShape& shape);
+
+// A player whose device, once open, stays open until the player goes: SDL's
+// disk driver starts its file afresh each time the device opens.
+std::unique_ptr<sound::SoundPlayer> PlayerKeepingTheDeviceOpen();
 
 // Index of the first frame from which output holds the whole of sound.
 std::optional<std::size_t> FindWhole(const Samples& output, const Samples& sound);

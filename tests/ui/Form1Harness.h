@@ -11,6 +11,7 @@
 #include "ModalWatchdog.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
+#include "sound/Module1.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
 
@@ -26,7 +27,7 @@ protected:
     // without its window.
     [[nodiscard]] bool Start() {
         try {
-            form_ = ui::StartForm1();
+            form_ = ui::StartForm1(player_);
         } catch (const runtime::RuntimeError& error) {
             qWarning("Form1 did not start: %s", error.what());
             return false;
@@ -49,5 +50,6 @@ protected:
 
     ModalWatchdog watchdog_;
     std::unique_ptr<TempWorkingFolder> folder_;
+    sound::SoundPlayer player_;
     std::unique_ptr<ui::Form1> form_;
 };

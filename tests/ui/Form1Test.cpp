@@ -20,6 +20,7 @@
 #include "RecordedErrorReports.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
+#include "sound/Module1.h"
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
@@ -375,7 +376,7 @@ private slots:
         folder_ = std::make_unique<TempWorkingFolder>();  // no pikarin.dat
         RecordedErrorReports reports;
         ShowCounter shows;
-        const auto raised = KindRaised([] { ui::StartForm1(); });
+        const auto raised = KindRaised([this] { ui::StartForm1(player_); });
         QCOMPARE(raised, std::optional(runtime::ErrorKind::FileNotFound));
         QVERIFY(reports.boxes.isEmpty());
         QCOMPARE(shows.shown, 0);
@@ -389,6 +390,24 @@ private slots:
         QCOMPARE(reports.boxes.size(), 1);
         QVERIFY(reports.boxes[0].startsWith(QStringLiteral("実行時エラー '6'")));
         QCOMPARE(reports.statuses, std::vector<int>{EXIT_FAILURE});
+    }
+
+    // The sound thread never touches Qt: its failure waits until the window's
+    // thread takes it, and is raised there inside an event handler, once.
+    void aFailureToBindTheSoundLibrariesIsReportedOnTheWindowsThread() {
+        RecordedErrorReports reports;
+        sound::SoundPlayer failing(std::make_unique<sound::SoundThread>(
+            [](const sound::Note&) -> std::unique_ptr<sound::SoundSystem> {
+                throw runtime::RuntimeError(runtime::ErrorKind::LibraryBinding,
+                                            "libSDL2-2.0.so.0 を読み込めません。");
+            }));
+        auto form = ui::StartForm1(failing);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClicks(form->findChild<ui::EntryBox*>(QStringLiteral("Text1")), "9");  // a miss
+        QTRY_COMPARE_WITH_TIMEOUT(reports.boxes.size(), 1, 10000);
+        QVERIFY(reports.boxes[0].contains(QStringLiteral("libSDL2-2.0.so.0 を読み込めません。")));
+        QCOMPARE(reports.statuses, std::vector<int>{EXIT_FAILURE});
+        form.reset();
     }
 };
 

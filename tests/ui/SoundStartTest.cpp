@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "sound/Module1.h"
 #include "ui/Form1.h"
 
 namespace {
@@ -27,7 +28,8 @@ private slots:
         TempWorkingFolder folder;
         folder.Write("pikarin.dat", "当選番号\r\n一等 123456\r\n");
         QVERIFY(!SdlMapped());
-        const std::unique_ptr<ui::Form1> form = ui::StartForm1();
+        sound::SoundPlayer player;
+        const std::unique_ptr<ui::Form1> form = ui::StartForm1(player);
         QVERIFY2(!SdlMapped(), "loaded before the window was painted");
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_VERIFY_WITH_TIMEOUT(SdlMapped(), 10000);
