@@ -160,7 +160,23 @@ void WaitForFrames(std::size_t frames) {
 }
 
 // What the window does once it has been painted: start the sound thread,
-// which loads the sound stack and opens the device in the background.
+// which loads the sound stack in the background.
+void BM_LoadSound(benchmark::State& state) {
+    static bool loaded = false;
+    double longest = 0;
+    for (auto _ : state) {
+        if (loaded) {
+            state.SkipWithError("loaded once a process");
+            break;
+        }
+        TimeCall(longest, [] { ThePlayer().LoadSound(); });
+        loaded = true;
+    }
+    state.counters["max_us"] = longest;
+}
+BENCHMARK(BM_LoadSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// What the window does at the first key typed: the device opens in the background.
 void BM_PrepareSound(benchmark::State& state) {
     static bool prepared = false;
     double longest = 0;
@@ -176,7 +192,7 @@ void BM_PrepareSound(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// The first miss, at once, while the thread may still be opening the device.
+// The first miss, the same key, while the thread may still be opening the device.
 void BM_PlaySoundFileFirstCall(benchmark::State& state) {
     static bool played = false;
     double longest = 0;
@@ -193,11 +209,13 @@ void BM_PlaySoundFileFirstCall(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// A key a frame, as fast typing gives them, while the thread plays each.
+// A key a frame, as fast typing gives them, each a miss as the window makes
+// it (the device asked for, then the sound), while the thread plays each.
 void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
     double longest = 0;
     for (auto _ : state) {
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
         TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -215,6 +233,7 @@ void BM_PlaySoundFileAfterSilence(benchmark::State& state) {
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::seconds(6));
         state.ResumeTiming();
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
         TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
     }
     state.counters["max_us"] = longest;
@@ -279,6 +298,23 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DelayToFirstSample)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// What main does once the window is gone, right after a sound: the thread
+// closes the device and ends, and is joined. Last, as nothing plays after it.
+void BM_CloseAtExit(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    bool joined = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ThePlayer().PrepareSound();
+        ThePlayer().PlaySoundFile(SoundFile);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+        joined = ThePlayer().Close();
+    }
+    state.counters["joined"] = joined;
+}
+BENCHMARK(BM_CloseAtExit)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
