@@ -50,7 +50,7 @@ Form2::Form2(QWidget* owner)
                          Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString());
-    forms::KeepExactTitle(this);
+    forms::KeepEmptyTitle(this);
     static std::once_flag accessibleAsAlert;
     std::call_once(accessibleAsAlert, [] { QAccessible::installFactory(AccessibleForm2); });
     setAccessibleName(QStringLiteral("大当たり"));

@@ -7,17 +7,14 @@
 
 namespace announce {
 
-using forms::TwipsRect;
-using forms::TwipsToPixels;
-
 namespace layout {
 
 inline constexpr int ClientWidth = 2775;
 inline constexpr int ClientHeight = 2790;
 
-inline constexpr TwipsRect Command1{720, 2040, 1335, 495};
-inline constexpr TwipsRect Label2{720, 1200, 1335, 615};
-inline constexpr TwipsRect Label1{0, 240, 2775, 735};
+inline constexpr forms::TwipsRect Command1{720, 2040, 1335, 495};
+inline constexpr forms::TwipsRect Label2{720, 1200, 1335, 615};
+inline constexpr forms::TwipsRect Label1{0, 240, 2775, 735};
 
 }  // namespace layout
 }  // namespace announce

@@ -2,34 +2,28 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QString>
 
 #include "announce/Form2.h"
 #include "sound/Module1.h"
 
 namespace announce {
-namespace {
 
-// The one program-wide instance. It belongs to its owner's widget tree, so
-// it goes with the owner; a later win then makes a new one.
-QPointer<Form2> TheForm2;
+WinAnnouncement::WinAnnouncement(QWidget* owner, sound::SoundPlayer& player)
+    : owner_(owner), player_(player) {}
 
-}  // namespace
+// Before the owner, whose child the dialog is.
+WinAnnouncement::~WinAnnouncement() = default;
 
-void AnnounceWin(const std::u16string& PrizeName, QWidget* owner, sound::SoundPlayer& player) {
+void WinAnnouncement::AnnounceWin(const std::u16string& PrizeName) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(QString::fromStdU16String(PrizeName));
 
-    player.PlaySoundFile(sound::PrizeSound(PrizeName));
+    player_.PlaySoundFile(sound::PrizeSound(PrizeName));
 
-    if (TheForm2 == nullptr) {
-        TheForm2 = new Form2(owner);
-    } else if (TheForm2->parentWidget() != owner) {
-        TheForm2->setParent(owner, TheForm2->windowFlags());
-    }
-    TheForm2->exec();
+    if (!form2_) form2_ = std::make_unique<Form2>(owner_);
+    form2_->exec();
 }
 
 }  // namespace announce

@@ -2,6 +2,7 @@
 // clipboard, starts the prize's sound and shows the dialog modally.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -12,8 +13,25 @@ class SoundPlayer;
 
 namespace announce {
 
-// Returns once the user has dismissed the dialog. The dialog is created at
-// the first win and kept; it is centred on owner. The sound plays on player.
-void AnnounceWin(const std::u16string& PrizeName, QWidget* owner, sound::SoundPlayer& player);
+class Form2;
+
+class WinAnnouncement {
+public:
+    // The dialog is centred on owner, which must outlive the announcement, as
+    // must player, where the prize's sound plays.
+    WinAnnouncement(QWidget* owner, sound::SoundPlayer& player);
+    WinAnnouncement(const WinAnnouncement&) = delete;
+    WinAnnouncement& operator=(const WinAnnouncement&) = delete;
+    ~WinAnnouncement();
+
+    // Returns once the user has dismissed the dialog. The dialog is made at
+    // the first win and kept, so every win shows the same one.
+    void AnnounceWin(const std::u16string& PrizeName);
+
+private:
+    QWidget* owner_;
+    sound::SoundPlayer& player_;
+    std::unique_ptr<Form2> form2_;
+};
 
 }  // namespace announce

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,34 +29,24 @@ void RemoveX11Name(WId window) {
     xcb_flush(connection);
 }
 
-void SendExactTitle(QWidget* window) {
-    QWindow* handle = window->windowHandle();
-    if (handle == nullptr || window->internalWinId() == 0) return;
-    const QString title = window->windowTitle();
-    // A display name that the title ends with leaves the title as it is.
-    const QString displayName = QGuiApplication::applicationDisplayName();
-    QGuiApplication::setApplicationDisplayName(title);
-    // QWindow hands a title to the platform only when it changes.
-    handle->setTitle(title + u' ');
-    handle->setTitle(title);
-    QGuiApplication::setApplicationDisplayName(displayName);
-    if (title.isEmpty()) RemoveX11Name(window->internalWinId());
-}
-
-class ExactTitleKeeper : public QObject {
+class EmptyTitleKeeper : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Show comes after the platform window is made and titled, before it is mapped.
-        if (event->type() == QEvent::Show) SendExactTitle(static_cast<QWidget*>(watched));
+        if (event->type() != QEvent::Show) return false;
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->windowTitle().isEmpty() && window->internalWinId() != 0) {
+            RemoveX11Name(window->internalWinId());
+        }
         return false;
     }
 };
 
 }  // namespace
 
-void KeepExactTitle(QWidget* window) { window->installEventFilter(new ExactTitleKeeper(window)); }
+void KeepEmptyTitle(QWidget* window) { window->installEventFilter(new EmptyTitleKeeper(window)); }
 
 }  // namespace forms

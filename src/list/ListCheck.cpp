@@ -14,9 +14,8 @@ using runtime::ToUtf8;
 
 constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
-bool IsDigitOfEitherWidth(char16_t c) { return IsDigit(c) || IsFullWidthDigit(c); }
+bool IsDigitOfEitherWidth(char16_t c) { return matcher::IsEntryDigit(c) || IsFullWidthDigit(c); }
 
 // The parts of a record that its mistakes are told by.
 struct Reading {

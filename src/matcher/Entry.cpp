@@ -1,17 +1,12 @@
 #include "matcher/Entry.h"
 
 namespace matcher {
-namespace {
-
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-}  // namespace
 
 EntryParts SplitEntry(std::u16string_view entry) {
     EntryParts parts;
     parts.prize = entry.substr(0, PrizeCharacters);
     std::size_t start = entry.size();
-    while (start > 0 && IsDigit(entry[start - 1])) --start;
+    while (start > 0 && IsEntryDigit(entry[start - 1])) --start;
     // Digits with nothing before them, or without the blank, never win.
     if (start == entry.size() || start == 0 || entry[start - 1] != EntryBlank) return parts;
     parts.digits = entry.substr(start);

@@ -24,6 +24,9 @@ inline constexpr std::size_t LongestRecord = 255;
 // A win announces this many characters of the entry, its prize.
 inline constexpr std::size_t PrizeCharacters = 2;
 
+// The digits an entry wins with: the one-byte ones only.
+constexpr bool IsEntryDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
 // The blank that stands between an entry's prize and its digits.
 inline constexpr char16_t EntryBlank = u' ';
 

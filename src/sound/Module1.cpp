@@ -4,6 +4,7 @@
 
 #include "runtime/Strings.h"
 #include "sound/Player.h"
+#include "sound/SoundThread.h"
 
 namespace sound {
 

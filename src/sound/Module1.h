@@ -8,13 +8,14 @@
 // waits in TakeReports until the window's thread comes for it.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "sound/SoundThread.h"
+#include "sound/SoundReports.h"
 
 namespace sound {
+
+class SoundThread;
 
 class SoundPlayer {
 public:

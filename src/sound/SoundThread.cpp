@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -151,7 +152,12 @@ void SoundThread::Run(std::shared_ptr<State> state) {
                 unavailable = true;  // out of memory: silent, as a missing device is
             }
         }
-        if (system != nullptr && device == nullptr && (open || name)) {
+        // A thread left to the process's end opens nothing more.
+        const bool ending = [&] {
+            const std::lock_guard check(state->mutex);
+            return state->stopping;
+        }();
+        if (system != nullptr && device == nullptr && (open || name) && !ending) {
             try {
                 device = system->Open();
             } catch (const std::exception&) {

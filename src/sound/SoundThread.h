@@ -13,12 +13,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "runtime/RuntimeError.h"
+#include "sound/SoundReports.h"
 
 namespace sound {
 
@@ -56,13 +54,6 @@ public:
     // idle time has passed; true when the time passed first.
     virtual bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
                       const std::function<bool()>& asked) = 0;
-};
-
-struct SoundReports {
-    // The libraries could not be bound: at most once a thread, and only once
-    // a sound has been asked for.
-    std::optional<runtime::RuntimeError> failure;
-    std::vector<std::string> messages;
 };
 
 class SoundThread {

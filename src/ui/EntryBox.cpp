@@ -2,7 +2,6 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
@@ -26,7 +25,6 @@ public:
     EditLengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
 
     State validate(QString& input, int& pos) const override {
-        if (programText) return Acceptable;
         const Edit edit = EditFrom(input);
         const int kept = static_cast<int>(before.text.size()) - (edit.end - edit.start);
         int room = std::max(0, limit_ - kept);
@@ -39,7 +37,6 @@ public:
     }
 
     Before before;
-    bool programText = false;
 
 private:
     // before.text[start, end) replaced by inserted gives the edited text.
@@ -116,10 +113,11 @@ EntryBox::EntryBox(KeyPressHandler onKeyPress, QWidget* parent)
 }
 
 void EntryBox::SetProgramText(const QString& text) {
-    // setText runs the validator too; the program's text may be of any length.
-    limit_->programText = true;
-    const auto programTextSet = qScopeGuard([this]() { limit_->programText = false; });
+    // setText runs the validator too, but the limit is the user's only: the
+    // program's text may be of any length.
+    setValidator(nullptr);
     setText(text);
+    setValidator(limit_);
     // The newest digit is the text's start. Six digits fit the box as they are,
     // shown from the cursor at the end; longer text is shown from its start.
     if (text.size() > UserEditLimit) setCursorPosition(0);
@@ -174,9 +172,6 @@ void EntryBox::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-void EntryBox::RaiseKeyPress(char16_t code) {
-    auto KeyAscii = static_cast<std::int16_t>(code);
-    onKeyPress_(KeyAscii);
-}
+void EntryBox::RaiseKeyPress(char16_t code) { onKeyPress_(static_cast<std::int16_t>(code)); }
 
 }  // namespace ui

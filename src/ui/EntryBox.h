@@ -17,7 +17,9 @@ class EditLengthLimit;
 class EntryBox : public QLineEdit {
     Q_OBJECT
 public:
-    using KeyPressHandler = std::function<void(std::int16_t& KeyAscii)>;
+    // The box never takes a character itself, so the handler's KeyAscii is
+    // its own copy.
+    using KeyPressHandler = std::function<void(std::int16_t KeyAscii)>;
     // No edit of the user's (typing, paste, drop, replacing a selection)
     // makes the text longer than this, or than it was when it was longer.
     static constexpr int UserEditLimit = 6;

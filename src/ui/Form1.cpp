@@ -17,7 +17,6 @@
 #include "forms/FormFonts.h"
 #include "forms/FormLabel.h"
 #include "forms/WindowPlacement.h"
-#include "forms/WindowTitle.h"
 #include "list/ListLoader.h"
 #include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
@@ -32,6 +31,7 @@ namespace {
 
 using forms::GothicFont;
 using forms::MinchoFont;
+using forms::TwipsToPixels;
 
 const QColor Yellow(255, 255, 0);
 const QColor Black(0, 0, 0);
@@ -97,7 +97,9 @@ void MakeRoomForTitle(QMessageBox& box) {
 
 }  // namespace
 
-Form1::Form1(sound::SoundPlayer& player) : player_(player) {
+Form1::Form1(sound::SoundPlayer& player)
+    : player_(player),
+      winAnnouncement_(std::make_unique<announce::WinAnnouncement>(this, player_)) {
     new SoundReportRelay(player_, this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ピカリン"));
@@ -111,7 +113,7 @@ Form1::Form1(sound::SoundPlayer& player) : player_(player) {
     client_ = new QWidget(this);
     setCentralWidget(client_);
 
-    Text1 = new EntryBox([this](std::int16_t& KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
+    Text1 = new EntryBox([this](std::int16_t KeyAscii) { Text1_KeyPress(KeyAscii); }, client_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(TwipsToPixels(layout::Text1));
     Text1->setFont(forms::WithHalfEmDigits(MinchoFont(24, QFont::Bold)));
@@ -170,6 +172,10 @@ Form1::Form1(sound::SoundPlayer& player) : player_(player) {
     resize(clientWidth,
            TwipsToPixels(layout::ClientHeight) + menuBar()->heightForWidth(clientWidth));
     Text1->setFocus();
+
+    // The sound stack loads once the window is on the screen, in the
+    // background, so that the first miss does not wait for it.
+    connect(this, &Form1::firstPainted, this, [this] { player_.LoadSound(); });
 }
 
 // On X11 the window manager gives the keys back to an open modal box when
@@ -193,13 +199,11 @@ bool Form1::event(QEvent* event) {
 
 Form1::~Form1() = default;
 
-// The sound stack loads only once the window is on the screen, in the
-// background, so that the first miss does not wait for it.
+// Queued, so that the paint is over before anyone hears of it.
 void Form1::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    if (std::exchange(soundPrepared_, true)) return;
-    QMetaObject::invokeMethod(
-        this, [this] { player_.LoadSound(); }, Qt::QueuedConnection);
+    if (std::exchange(firstPaintDone_, true)) return;
+    QMetaObject::invokeMethod(this, &Form1::firstPainted, Qt::QueuedConnection);
 }
 
 forms::FormLabel* Form1::AddLabel(const char* name, const QFont& font, Qt::Alignment alignment) {
@@ -214,7 +218,7 @@ void Form1::Form_Load() {
     const list::WinningList list = list::LoadWinningList();
     SetTitle(list.Title);
     SetList(list::ListText(list));
-    matcher.LoadEntries(list.Entries);
+    digitMatcher_.LoadEntries(list.Entries);
 }
 
 void Form1::SetTitle(const std::u16string& title) {
@@ -233,27 +237,31 @@ void Form1::SetList(const std::u16string& listText) {
     Label1->setAccessibleDescription(Label1->text());
 }
 
-void Form1::SetEntryText(const std::u16string& text) {
-    Text1->SetProgramText(QString::fromStdU16String(text));
+void Form1::Output::SetEntryText(const std::u16string& text) {
+    form_.Text1->SetProgramText(QString::fromStdU16String(text));
 }
 
-void Form1::SetCounterText(const std::u16string& text) {
-    Label4->setText(QString::fromStdU16String(text));
-    Text1->setAccessibleName(EntryBoxName(Label4->text()));
+void Form1::Output::SetCounterText(const std::u16string& text) {
+    form_.Label4->setText(QString::fromStdU16String(text));
+    form_.Text1->setAccessibleName(EntryBoxName(form_.Label4->text()));
 }
 
-void Form1::PlayBeep() { QApplication::beep(); }
+void Form1::Output::PlayBeep() { QApplication::beep(); }
 
-void Form1::PlaySoundFile(const std::u16string& SoundFile) { player_.PlaySoundFile(SoundFile); }
-
-void Form1::AnnounceWin(const std::u16string& PrizeName) {
-    announce::AnnounceWin(PrizeName, this, player_);
+void Form1::Output::PlaySoundFile(const std::u16string& SoundFile) {
+    form_.player_.PlaySoundFile(SoundFile);
 }
 
-// A key typed may be the miss: the device, closed while idle, opens now.
-void Form1::Text1_KeyPress(std::int16_t& KeyAscii) {
+void Form1::Output::AnnounceWin(const std::u16string& PrizeName) {
+    form_.winAnnouncement_->AnnounceWin(PrizeName);
+}
+
+// The matcher leaves KeyAscii at 0; the box never takes a character itself,
+// so nothing reads it back. A key typed may be the miss: the device, closed
+// while idle, opens now.
+void Form1::Text1_KeyPress(std::int16_t KeyAscii) {
     player_.PrepareSound();
-    matcher.HandleKey(KeyAscii);
+    digitMatcher_.HandleKey(KeyAscii);
 }
 
 void Form1::File1_Click() { QApplication::exit(0); }
@@ -262,7 +270,6 @@ void Form1::Help1_Click() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("ピカリンについて"),
                     ForDisplay(AboutText()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    forms::KeepExactTitle(&box);
     MakeRoomForTitle(box);
     box.exec();
 }

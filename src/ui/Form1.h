@@ -1,8 +1,8 @@
 // The main window and the program's start. Form1 owns the one DigitMatcher:
 // its load event shows the list the loader returns and hands the entries to
 // the matcher, every character typed into Text1 goes to the matcher, and the
-// matcher reaches the controls back through MatcherOutput. The window itself
-// decides nothing.
+// matcher reaches the controls back through a MatcherOutput of the window's
+// own, which no other caller sees. The window itself decides nothing.
 #pragma once
 
 #include <QMainWindow>
@@ -16,6 +16,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
+namespace announce {
+class WinAnnouncement;
+}
+
 namespace forms {
 class FormLabel;
 }
@@ -28,7 +32,7 @@ namespace ui {
 
 class EntryBox;
 
-class Form1 : public QMainWindow, public matcher::MatcherOutput {
+class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     // Plays its sounds, and the win announcement's, on player.
@@ -42,18 +46,32 @@ public:
     // Every entry followed by CR LF.
     void SetList(const std::u16string& listText);
 
-    void SetEntryText(const std::u16string& text) override;
-    void SetCounterText(const std::u16string& text) override;
-    void PlayBeep() override;
-    void PlaySoundFile(const std::u16string& SoundFile) override;
-    void AnnounceWin(const std::u16string& PrizeName) override;
+signals:
+    // Once, after the window's first paint has been done: what can wait
+    // until the window is on the screen starts from here.
+    void firstPainted();
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Text1_KeyPress(std::int16_t& KeyAscii);
+    // What the matcher reaches: the window's controls, the speaker and the
+    // win announcement.
+    class Output : public matcher::MatcherOutput {
+    public:
+        explicit Output(Form1& form) : form_(form) {}
+        void SetEntryText(const std::u16string& text) override;
+        void SetCounterText(const std::u16string& text) override;
+        void PlayBeep() override;
+        void PlaySoundFile(const std::u16string& SoundFile) override;
+        void AnnounceWin(const std::u16string& PrizeName) override;
+
+    private:
+        Form1& form_;
+    };
+
+    void Text1_KeyPress(std::int16_t KeyAscii);
     void File1_Click();
     void Help1_Click();
 
@@ -72,8 +90,10 @@ private:
     QAction* Help1;   // バージョン情報: the About box
 
     sound::SoundPlayer& player_;
-    bool soundPrepared_ = false;
-    matcher::DigitMatcher matcher{*this};
+    bool firstPaintDone_ = false;
+    std::unique_ptr<announce::WinAnnouncement> winAnnouncement_;
+    Output output_{*this};
+    matcher::DigitMatcher digitMatcher_{output_};
 };
 
 // Creates Form1, runs Form_Load and shows the window centred on the screen

@@ -7,21 +7,18 @@
 
 namespace ui {
 
-using forms::TwipsRect;
-using forms::TwipsToPixels;
-
 namespace layout {
 
 inline constexpr int ClientWidth = 3495;
 inline constexpr int ClientHeight = 5505;
 
-inline constexpr TwipsRect Text1{840, 4680, 1815, 630};
+inline constexpr forms::TwipsRect Text1{840, 4680, 1815, 630};
 // The design size before the title is set; the label then fits its text and keeps its centre.
-inline constexpr TwipsRect Label5{1680, 0, 195, 375};
-inline constexpr TwipsRect Label4{360, 4320, 255, 255};
-inline constexpr TwipsRect Label3{120, 4320, 255, 255};
-inline constexpr TwipsRect Label2{600, 4320, 2895, 255};
-inline constexpr TwipsRect Label1{120, 480, 3255, 3615};
+inline constexpr forms::TwipsRect Label5{1680, 0, 195, 375};
+inline constexpr forms::TwipsRect Label4{360, 4320, 255, 255};
+inline constexpr forms::TwipsRect Label3{120, 4320, 255, 255};
+inline constexpr forms::TwipsRect Label2{600, 4320, 2895, 255};
+inline constexpr forms::TwipsRect Label1{120, 480, 3255, 3615};
 
 }  // namespace layout
 }  // namespace ui

@@ -2,11 +2,13 @@
 #include <cstdlib>
 
 #include "sound/Module1.h"
+#include "ui/ApplicationIdentity.h"
 #include "ui/CheckCommand.h"
+#include "ui/CommandLine.h"
 #include "ui/ErrorReport.h"
 #include "ui/Form1.h"
+#include "ui/ListFolder.h"
 #include "ui/QtTranslation.h"
-#include "ui/StartUp.h"
 
 namespace {
 

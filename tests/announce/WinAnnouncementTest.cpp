@@ -12,7 +12,6 @@
 #include "announce/WinAnnouncement.h"
 #include "runtime/Strings.h"
 
-using announce::AnnounceWin;
 using soundtest::DiskCapture;
 using soundtest::FindWhole;
 using soundtest::Samples;
@@ -27,8 +26,8 @@ private:
         QString clipboard;
     };
 
-    // Announces prize over owner and presses Enter in the dialog.
-    Seen Announce(const std::u16string& prize, QWidget* owner) {
+    // Announces prize and presses Enter in the dialog.
+    Seen Announce(const std::u16string& prize) {
         Seen seen;
         watchdog_.ExpectModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
@@ -38,7 +37,7 @@ private:
             seen.clipboard = QApplication::clipboard()->text();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
-        AnnounceWin(prize, owner, *player_);
+        announcement_->AnnounceWin(prize);
         if (!watchdog_.expectedSeen()) {
             watchdog_.ExpectModal({});
             seen.dialog = nullptr;
@@ -55,6 +54,7 @@ private:
     std::unique_ptr<DiskCapture> capture_;
     std::unique_ptr<sound::SoundPlayer> player_;
     std::unique_ptr<QWidget> owner_;
+    std::unique_ptr<announce::WinAnnouncement> announcement_;
 
 private slots:
     void initTestCase() {
@@ -66,11 +66,13 @@ private slots:
         owner_->resize(233, 367);
         owner_->show();
         QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+        announcement_ = std::make_unique<announce::WinAnnouncement>(owner_.get(), *player_);
     }
 
     void cleanup() { watchdog_.VerifyNoneUnexpected(); }
 
     void cleanupTestCase() {
+        announcement_.reset();
         owner_.reset();
         player_.reset();
         capture_.reset();
@@ -93,7 +95,7 @@ private slots:
         QApplication::clipboard()->setMimeData(before);
 
         const std::size_t start = capture_->Frames();
-        const Seen seen = Announce(prize.toStdU16String(), owner_.get());
+        const Seen seen = Announce(prize.toStdU16String());
 
         QVERIFY2(seen.dialog, "the dialog was not shown or stayed open");
         // The clipboard was set before the dialog showed.
@@ -115,9 +117,9 @@ private slots:
 
     void twoWinsShowTheSecondPrizeInTheSameDialog() {
         ClipboardGuard clipboard;
-        const Seen first = Announce(u"一等", owner_.get());
+        const Seen first = Announce(u"一等");
         const std::size_t start = capture_->Frames();
-        const Seen second = Announce(u"四等", owner_.get());
+        const Seen second = Announce(u"四等");
         QVERIFY(first.dialog && second.dialog);
         QCOMPARE(second.dialog.data(), first.dialog.data());
         QCOMPARE(first.label2, QString("一等"));
@@ -132,7 +134,7 @@ private slots:
     void aMissingSoundStillShowsTheDialog() {
         ClipboardGuard clipboard;
         std::filesystem::remove(capture_->folder() / "santou.wav");
-        const Seen seen = Announce(u"三等", owner_.get());
+        const Seen seen = Announce(u"三等");
         QVERIFY(seen.dialog);
         QCOMPARE(seen.label2, QString("三等"));
     }

@@ -209,6 +209,9 @@ class DesktopActionTest(unittest.TestCase):
                                               if c.getRoleName() == "dialog"), None),
                                 "the window")
             self.assertEqual(dialog.name, "当選番号一覧の確認")
+            # The title bar's too, without the program's name added to it.
+            window = x.wait_window("当選番号一覧の確認", pid=process.pid)
+            self.assertEqual(x.window_name(window), "当選番号一覧の確認")
             inside = list(descendants(dialog))
             texts = [c for c in inside if c.getRoleName() == "text"]
             buttons = [c for c in inside if c.getRoleName() == "push button"]

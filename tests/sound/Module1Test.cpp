@@ -186,6 +186,48 @@ TEST_F(SoundLoadingDeathTest, AWavIsPlayedWithoutSdl2MixerWhichComesOnlyForAnoth
         testing::ExitedWithCode(0), "");
 }
 
+struct EncodingRow {
+    const char* name;
+    Encoding encoding;
+};
+
+class EncodingDeathTest : public testing::TestWithParam<EncodingRow> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Every encoding SDL's own loader reads is heard, and none loads SDL2_mixer.
+TEST_P(EncodingDeathTest, IsHeardWithoutSdl2Mixer) {
+    EXPECT_EXIT(
+        {
+            DiskCapture capture;
+            WriteEncodedWav(capture.folder() / "chi.wav", Sawtooth(SampleRate / 2, 2000, 60, 100),
+                            GetParam().encoding);
+            sound::SoundPlayer player;
+            player.PlaySoundFile(u"chi.wav");
+            const auto loud = [](const Samples& out) {
+                return std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s > 1000; });
+            };
+            if (!loud(capture.WaitFor(0, loud))) _exit(1);
+            _exit(Mapped("libSDL2_mixer") ? 2 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EncodingDeathTest,
+                         testing::Values(EncodingRow{"pcm_u8", Encoding::PcmU8},
+                                         EncodingRow{"pcm_s16", Encoding::PcmS16},
+                                         EncodingRow{"pcm_s24", Encoding::PcmS24},
+                                         EncodingRow{"pcm_s32", Encoding::PcmS32},
+                                         EncodingRow{"float32", Encoding::Float32},
+                                         EncodingRow{"mu_law", Encoding::MuLaw},
+                                         EncodingRow{"a_law", Encoding::ALaw},
+                                         EncodingRow{"ima_adpcm", Encoding::ImaAdpcm},
+                                         EncodingRow{"ms_adpcm", Encoding::MsAdpcm}),
+                         [](const testing::TestParamInfo<EncodingRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(SoundLoadingDeathTest, SigtermStillEndsTheProcessAfterASound) {
     EXPECT_EXIT(
         {
@@ -332,6 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         CostRow{"rate_1k_8bit_mono_500kB", {1000, 8, 1, 500'000}, true},
         CostRow{"device_format_60MB", {44100, 16, 2, 60'000'000}, true},
         CostRow{"rate_96k_32bit_6ch_60MB", {96000, 32, 6, 60'000'000}, true},
+        // SDL has no 24-bit samples: they are widened as they are read.
+        CostRow{"rate_48k_24bit_stereo_20MB", {48000, 24, 2, 20'000'000}, true},
         // Decoders read a WAV's other chunks whole.
         CostRow{"list_chunk_of_60MB", {44100, 16, 2, 100'000, 60'000'000}, false}),
     [](const testing::TestParamInfo<CostRow>& info) { return std::string(info.param.name); });

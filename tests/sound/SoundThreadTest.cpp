@@ -217,7 +217,6 @@ TEST(SoundThreadTest, OpensTheDeviceAndPlaysOnItsOwnThreadWhileTheCallerGoesOn) 
     ASSERT_TRUE(f.journal->WaitFor("at open"));
     f.thread->Play("chi.wav");
     // However long the caller is held up here, the thread is at the gate.
-    std::this_thread::sleep_for(1ms);
     f.thread->Play("santou.wav");
     f.journal->Open("open");
     ASSERT_TRUE(f.journal->WaitFor("idle"));
@@ -234,7 +233,6 @@ TEST(SoundThreadTest, ANewerRequestReplacesOneNotYetStarted) {
     f.thread->Play("first.wav");
     ASSERT_TRUE(f.journal->WaitFor("at play"));
     f.thread->Play("stale.wav");
-    std::this_thread::sleep_for(1ms);
     f.thread->Play("newest.wav");
     f.journal->Open("play");
     ASSERT_TRUE(f.journal->WaitFor("idle"));

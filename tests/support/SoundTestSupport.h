@@ -48,6 +48,11 @@ struct WavShape {
 };
 void WriteLargeWav(const std::filesystem::path& file, const WavShape& shape);
 
+// A mono WAV at SampleRate holding samples in one of the encodings SDL's own
+// loader reads.
+enum class Encoding { PcmU8, PcmS16, PcmS24, PcmS32, Float32, MuLaw, ALaw, ImaAdpcm, MsAdpcm };
+void WriteEncodedWav(const std::filesystem::path& file, const Samples& samples, Encoding encoding);
+
 // A player whose device, once open, stays open until the player goes: SDL's
 // disk driver starts its file afresh each time the device opens.
 std::unique_ptr<sound::SoundPlayer> PlayerKeepingTheDeviceOpen();

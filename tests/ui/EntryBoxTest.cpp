@@ -66,11 +66,9 @@ class EntryBoxTest : public Form1Harness {
 private slots:
     void cleanup() { Finish(); }
 
-    // The entry box alone, with a handler that records each code and leaves
-    // it (keep) or swallows it.
+    // The entry box alone, with a handler that records each code.
     void keyRouting_data() {
         QTest::addColumn<QList<KeyStroke>>("keys");
-        QTest::addColumn<bool>("keep");
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QString>("textAfter");  // the box starts with "12", cursor at the end
 
@@ -79,62 +77,48 @@ private slots:
         auto one = [](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
             return QList<KeyStroke>{{key, modifiers, text}};
         };
-        QTest::newRow("digit") << one(Qt::Key_5, none, "5") << false << QList<int>{53} << "12";
+        QTest::newRow("digit") << one(Qt::Key_5, none, "5") << QList<int>{53} << "12";
         QTest::newRow("keypad digit")
-            << one(Qt::Key_5, Qt::KeypadModifier, "5") << false << QList<int>{53} << "12";
-        QTest::newRow("letter") << one(Qt::Key_A, none, "a") << false << QList<int>{97} << "12";
+            << one(Qt::Key_5, Qt::KeypadModifier, "5") << QList<int>{53} << "12";
+        QTest::newRow("letter") << one(Qt::Key_A, none, "a") << QList<int>{97} << "12";
         QTest::newRow("shifted letter")
-            << one(Qt::Key_A, Qt::ShiftModifier, "A") << false << QList<int>{65} << "12";
-        QTest::newRow("Enter") << one(Qt::Key_Return, none, "\r") << false << QList<int>{13}
-                               << "12";
+            << one(Qt::Key_A, Qt::ShiftModifier, "A") << QList<int>{65} << "12";
+        QTest::newRow("Enter") << one(Qt::Key_Return, none, "\r") << QList<int>{13} << "12";
         QTest::newRow("keypad Enter")
-            << one(Qt::Key_Enter, Qt::KeypadModifier, "\r") << false << QList<int>{13} << "12";
-        QTest::newRow("Backspace")
-            << one(Qt::Key_Backspace, none, "\b") << false << QList<int>{8} << "12";
-        QTest::newRow("Escape") << one(Qt::Key_Escape, none, "\x1b") << false << QList<int>{27}
-                                << "12";
-        QTest::newRow("Tab") << one(Qt::Key_Tab, none, "\t") << false << QList<int>{9} << "12";
+            << one(Qt::Key_Enter, Qt::KeypadModifier, "\r") << QList<int>{13} << "12";
+        QTest::newRow("Backspace") << one(Qt::Key_Backspace, none, "\b") << QList<int>{8} << "12";
+        QTest::newRow("Escape") << one(Qt::Key_Escape, none, "\x1b") << QList<int>{27} << "12";
+        QTest::newRow("Tab") << one(Qt::Key_Tab, none, "\t") << QList<int>{9} << "12";
         QTest::newRow("Ctrl+A as X11 sends it")
-            << one(Qt::Key_A, ctrl, "\x01") << false << QList<int>{1} << "12";
+            << one(Qt::Key_A, ctrl, "\x01") << QList<int>{1} << "12";
         QTest::newRow("Ctrl+V with a plain letter text")
-            << one(Qt::Key_V, ctrl, "v") << false << QList<int>{22} << "12";
+            << one(Qt::Key_V, ctrl, "v") << QList<int>{22} << "12";
         QTest::newRow("Ctrl+Space, often the input-method toggle, is no character")
-            << one(Qt::Key_Space, ctrl, " ") << false << QList<int>{} << "12";
-        QTest::newRow("Ctrl+Z without text")
-            << one(Qt::Key_Z, ctrl, "") << false << QList<int>{26} << "12";
+            << one(Qt::Key_Space, ctrl, " ") << QList<int>{} << "12";
+        QTest::newRow("Ctrl+Z without text") << one(Qt::Key_Z, ctrl, "") << QList<int>{26} << "12";
         QTest::newRow("full-width digit is a signed 16-bit code")
-            << one(Qt::Key_unknown, none, "５") << false << QList<int>{0xFF15 - 0x10000} << "12";
+            << one(Qt::Key_unknown, none, "５") << QList<int>{0xFF15 - 0x10000} << "12";
         QTest::newRow("Delete edits the box")
-            << QList<KeyStroke>{{Qt::Key_Home, none, ""}, {Qt::Key_Delete, none, "\x7f"}} << false
+            << QList<KeyStroke>{{Qt::Key_Home, none, ""}, {Qt::Key_Delete, none, "\x7f"}}
             << QList<int>{} << "2";
         QTest::newRow("arrows, Home and End move the cursor")
             << QList<KeyStroke>{{Qt::Key_Left, none, ""},
                                 {Qt::Key_Home, none, ""},
                                 {Qt::Key_End, none, ""},
                                 {Qt::Key_Right, none, ""}}
-            << false << QList<int>{} << "12";
+            << QList<int>{} << "12";
         QTest::newRow("Alt+letter is no character")
-            << one(Qt::Key_X, Qt::AltModifier, "x") << false << QList<int>{} << "12";
-        QTest::newRow("a code left by the handler is still not taken")
-            << one(Qt::Key_7, none, "7") << true << QList<int>{55} << "12";
-        QTest::newRow("a Backspace left by the handler still erases nothing")
-            << one(Qt::Key_Backspace, none, "\b") << true << QList<int>{8} << "12";
+            << one(Qt::Key_X, Qt::AltModifier, "x") << QList<int>{} << "12";
     }
 
     void keyRouting() {
         QFETCH(QList<KeyStroke>, keys);
-        QFETCH(bool, keep);
         QFETCH(QList<int>, codes);
         QFETCH(QString, textAfter);
 
         QList<int> seen;
         QWidget window;
-        EntryBox box(
-            [&](std::int16_t& KeyAscii) {
-                seen << KeyAscii;
-                if (!keep) KeyAscii = 0;
-            },
-            &window);
+        EntryBox box([&](std::int16_t KeyAscii) { seen << KeyAscii; }, &window);
         QLineEdit neighbour(&window);  // Tab must not move the focus to it
         neighbour.move(0, 50);
         window.show();
@@ -160,7 +144,7 @@ private slots:
         QFETCH(QString, committed);
         QFETCH(QList<int>, codes);
         QList<int> seen;
-        EntryBox box([&](std::int16_t& KeyAscii) { seen << KeyAscii, KeyAscii = 0; }, nullptr);
+        EntryBox box([&](std::int16_t KeyAscii) { seen << KeyAscii; }, nullptr);
         QInputMethodEvent event;
         event.setCommitString(committed);
         QApplication::sendEvent(&box, &event);
@@ -216,7 +200,7 @@ private slots:
         const int frame =
             qRound(box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) * ratio);
         const auto glyphs = [&](const QString& text) {
-            form_->SetEntryText(text.toStdU16String());
+            box->SetProgramText(text);
             const QImage image = box->grab().toImage();
             return InkColumnRuns(image, image.rect().adjusted(frame, frame, -frame, -frame));
         };
@@ -311,8 +295,8 @@ private slots:
 
         ClipboardGuard clipboard;
         QWidget window;
-        // A handler that leaves every code: typing still never reaches the box.
-        EntryBox box([](std::int16_t&) {}, &window);
+        // Typing never reaches the box, whatever the handler does.
+        EntryBox box([](std::int16_t) {}, &window);
         box.resize(200, 40);
         window.show();
         box.setFocus();

@@ -18,6 +18,7 @@
 class Form1Harness : public QObject {
 protected:
     void MakeFolderWithList(const char* list) {
+        folder_.reset();  // back in the first working folder before the next is made
         folder_ = std::make_unique<TempWorkingFolder>();
         folder_->Write("pikarin.dat", list);
     }

@@ -21,6 +21,7 @@
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
 #include "sound/Module1.h"
+#include "sound/SoundThread.h"
 #include "ui/AboutDate.h"
 #include "ui/EntryBox.h"
 #include "ui/Form1.h"
@@ -170,7 +171,7 @@ private slots:
     void everythingReadsUnderADarkTheme() {
         DarkTheme dark;
         QVERIFY(Start());
-        form_->SetEntryText(u"123");
+        Text1()->SetProgramText(QStringLiteral("123"));
         const auto inkOf = [](QWidget* control, bool light) {
             const QImage picture = control->grab().toImage();
             const int frame =
@@ -231,7 +232,7 @@ private slots:
     void sixDigitsShowWholeClearOfTheFrame() {
         QVERIFY(Start());
         EntryBox* box = Text1();
-        form_->SetEntryText(u"455756");
+        box->SetProgramText(QStringLiteral("455756"));
         box->clearFocus();  // no cursor in the picture
         const QImage image = box->grab().toImage();
         const qreal ratio = box->devicePixelRatioF();
@@ -365,9 +366,10 @@ private slots:
     }
 
     void textSetByTheMatcherIsNotCut() {
+        MakeFolderWithList("当選番号\r\n一等 1234567890\r\n");
         QVERIFY(Start());
-        form_->SetEntryText(u"1234567890");
-        QCOMPARE(Text1()->text(), QStringLiteral("1234567890"));
+        Type("098765432");
+        QCOMPARE(Text1()->text(), QStringLiteral("234567890"));
     }
 
     // The error goes up to main's boundary, which reports it; nothing here reports it twice.

@@ -13,7 +13,8 @@
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "runtime/RuntimeError.h"
-#include "ui/StartUp.h"
+#include "ui/CommandLine.h"
+#include "ui/ListFolder.h"
 #include "ui/Version.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "Utf8.h"
+#include "list/CheckReport.h"
 #include "list/ListCheck.h"
 #include "runtime/Strings.h"
-#include "ui/CheckCommand.h"
 
 using list::WinningList;
 
@@ -35,7 +35,7 @@ class Report : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(Report, NamesEveryRecordWithWhatItDoes) {
     const ReportCase& row = GetParam();
-    const ui::CheckReport report = ui::DescribeList(List(row.title, row.entries));
+    const list::CheckReport report = list::DescribeList(List(row.title, row.entries));
     EXPECT_EQ(report.status, row.status) << report.text;
     EXPECT_TRUE(report.text.starts_with(
         Header + "1 番目の記録（題名）: " + list::Quoted(FromUtf8(row.title)) + "\n"))
@@ -105,20 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
 TEST(Report, TellsNoMissingEntriesWhenTheTitleSwallowedThem) {
-    const ui::CheckReport report = ui::DescribeList(List("令和8年\r\n三等 84", {}));
+    const list::CheckReport report = list::DescribeList(List("令和8年\r\n三等 84", {}));
     EXPECT_EQ(report.text.find("1 件もない"), std::string::npos) << report.text;
 }
 
 TEST(Report, NamesUtf8) {
-    const ui::CheckReport report =
-        ui::DescribeList({"/l/pikarin.dat", TextEncoding::Utf8, u"", {}});
+    const list::CheckReport report =
+        list::DescribeList({"/l/pikarin.dat", TextEncoding::Utf8, u"", {}});
     EXPECT_NE(report.text.find("文字コード: UTF-8\n"), std::string::npos) << report.text;
 }
 
 // The window puts the conclusion and the records to mend before the whole report.
 TEST(Report, ProblemsFirstForTheWindow) {
-    const ui::CheckReport failing =
-        ui::DescribeList(List("令和8年", {"一等 455756", "三等　84", "三等 8-4"}));
+    const list::CheckReport failing =
+        list::DescribeList(List("令和8年", {"一等 455756", "三等　84", "三等 8-4"}));
     const std::string entry2 = "3 番目の記録（2 件目の当選番号）: 「三等　84」\n";
     const std::string entry3 = "4 番目の記録（3 件目の当選番号）: 「三等 8-4」\n";
     const std::string& shown = failing.problemsFirst;
@@ -131,7 +131,7 @@ TEST(Report, ProblemsFirstForTheWindow) {
     const std::string& text = failing.text;
     EXPECT_TRUE(shown.ends_with("\n\n" + text.substr(0, text.rfind("当たりにならない")))) << shown;
 
-    const ui::CheckReport clean = ui::DescribeList(List("令和8年", {"一等 455756"}));
+    const list::CheckReport clean = list::DescribeList(List("令和8年", {"一等 455756"}));
     EXPECT_EQ(clean.problemsFirst, "当選番号は 1 件で、当たりになります。\n\n" + Header +
                                        "1 番目の記録（題名）: 「令和8年」\n"
                                        "2 番目の記録（1 件目の当選番号）: 「一等 455756」\n"

@@ -1,7 +1,6 @@
-// What happens before the main window: the command line, and the search for
-// the folder that holds the year's list. The folder found becomes the working
-// folder, so the list loader and the sound player keep using bare file names
-// and the sounds heard are the ones beside the list.
+// The search for the folder that holds the year's list. The folder found
+// becomes the working folder, so the list loader and the sound player keep
+// using bare file names and the sounds heard are the ones beside the list.
 #pragma once
 
 #include <QString>
@@ -11,21 +10,6 @@
 #include "runtime/RuntimeError.h"
 
 namespace ui {
-
-struct CommandLine {
-    enum class Action { Start, Check, CheckInAWindow, ShowHelp, ShowVersion, Refuse };
-    Action action = Action::Start;
-    // The FOLDER argument, for Start and the checks; empty when none was given.
-    QString folder;
-    // What ShowHelp and ShowVersion print on standard output, Refuse on standard error.
-    QString output;
-};
-
-// arguments[0] is the program's own name. Needs no display and no QCoreApplication.
-CommandLine ParseCommandLine(const QStringList& arguments);
-
-// argv as Qt strings.
-QStringList ArgumentsOf(int argc, char* argv[]);
 
 // Where the list is looked for when no folder is given, in order: the working
 // folder, "pikarin" in every generic data folder (user's first, XDG order),
@@ -44,10 +28,6 @@ runtime::RuntimeError ListNotFoundError(const QStringList& folders);
 // example list and sounds of this installation.
 QString UserListFolder();
 QString InstalledExampleFolder();
-
-// The application's name, version and desktop entry, for the desktop and
-// for screen readers.
-void SetApplicationIdentity();
 
 // Finds the list folder (only folder, when given) and makes it the working
 // folder. Raises the run-time error when there is none or it cannot be entered.
