@@ -1,13 +1,16 @@
 // Times programs from their start to the first paint of their window, and
 // from a key press to the repaint that follows, on the X display of DISPLAY,
-// and reads their peak resident memory after both.
+// and reads their peak resident memory after both, and again once a second
+// key (a miss: 9 after 6, against examples/pikarin.dat) has had a second to
+// play its sound.
 //   paint_timer <runs> <program> <program> ...
 // The programs run alternately, in the working folder, one at a time, their
 // order reversed every other round; one round first warms the caches and is
 // not counted. Paints are seen through the DAMAGE extension and keys sent
 // through XTEST, so no other client stands between the program and the clock.
 // Prints one line per counted run: program number, milliseconds to the first
-// paint, milliseconds from key to repaint, peak resident memory in kB.
+// paint, milliseconds from key to repaint, peak resident memory in kB, and
+// peak resident memory after the miss in kB.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -30,6 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto PaintTimeout = std::chrono::seconds(20);
 constexpr xcb_keysym_t KeySix = 0x36;
+constexpr xcb_keysym_t KeyNine = 0x39;
+constexpr auto SoundTime = std::chrono::seconds(1);
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -51,6 +56,7 @@ public:
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         sixKeycode_ = KeycodeOf(KeySix);
+        nineKeycode_ = KeycodeOf(KeyNine);
         xcb_flush(connection_);
     }
     ~Display() { xcb_disconnect(connection_); }
@@ -89,11 +95,7 @@ public:
         // A non-empty damage reports once; clear what the settling left so the key's paint reports.
         xcb_damage_subtract(connection_, damage, XCB_NONE, XCB_NONE);
         const Clock::time_point start = Clock::now();
-        xcb_test_fake_input(connection_, XCB_KEY_PRESS, sixKeycode_, XCB_CURRENT_TIME, XCB_NONE, 0,
-                            0, 0);
-        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, sixKeycode_, XCB_CURRENT_TIME, XCB_NONE,
-                            0, 0, 0);
-        xcb_flush(connection_);
+        PressKey(sixKeycode_);
         std::optional<double> elapsed;
         while (Reply<xcb_generic_event_t> event = WaitEvent(start + PaintTimeout)) {
             if ((event->response_type & 0x7f) == damageEvent_) {
@@ -104,6 +106,12 @@ public:
         xcb_damage_destroy(connection_, damage);
         xcb_flush(connection_);
         return elapsed;
+    }
+
+    // Types 9 into window, which still has the focus, and lets its sound play.
+    void TypeMiss() {
+        PressKey(nineKeycode_);
+        Settle(SoundTime);
     }
 
     // Lets pending drawing finish and drops its events.
@@ -124,6 +132,14 @@ public:
     }
 
 private:
+    void PressKey(xcb_keycode_t keycode) {
+        xcb_test_fake_input(connection_, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                            0);
+        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                            0);
+        xcb_flush(connection_);
+    }
+
     Reply<xcb_generic_event_t> WaitEvent(Clock::time_point deadline) {
         for (;;) {
             if (Clock::now() >= deadline) return nullptr;
@@ -154,12 +170,14 @@ private:
     xcb_window_t root_;
     uint8_t damageEvent_;
     xcb_keycode_t sixKeycode_;
+    xcb_keycode_t nineKeycode_;
 };
 
 struct Timing {
     double firstPaint;
     double keyToRepaint;
     long peakKilobytes;
+    long peakAfterMissKilobytes;
 };
 
 // VmHWM of a running process, in kB; -1 when it cannot be read.
@@ -187,12 +205,14 @@ Timing RunOnce(Display& display, const char* program) {
         _exit(127);
     }
     const std::optional<xcb_window_t> window = display.WaitFirstPaint(start + PaintTimeout);
-    Timing timing{-1, -1, -1};
+    Timing timing{-1, -1, -1, -1};
     if (window) {
         timing.firstPaint = Display::Milliseconds(Clock::now() - start);
         display.Settle(std::chrono::milliseconds(200));
         timing.keyToRepaint = display.TimeKeyToRepaint(*window).value_or(-1);
         timing.peakKilobytes = PeakResidentKilobytes(child);
+        display.TypeMiss();
+        timing.peakAfterMissKilobytes = PeakResidentKilobytes(child);
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -216,7 +236,8 @@ int main(int argc, char* argv[]) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const std::size_t p = run % 2 ? programs.size() - 1 - i : i;
             const Timing t = RunOnce(display, programs[p].c_str());
-            std::printf("%zu %.2f %.2f %ld\n", p, t.firstPaint, t.keyToRepaint, t.peakKilobytes);
+            std::printf("%zu %.2f %.2f %ld %ld\n", p, t.firstPaint, t.keyToRepaint, t.peakKilobytes,
+                        t.peakAfterMissKilobytes);
             std::fflush(stdout);
         }
     }

@@ -3,7 +3,10 @@
 // output file shows when the first sample arrived; that delay includes the
 // device's buffering. With SDL_AUDIODRIVER set to another driver (for
 // example pulseaudio or pipewire with a server running) only the times of the
-// calls are measured. max_us is the longest single call. Costly
+// calls are measured. max_us is the longest single call of a benchmark whose
+// calls come as the window makes them, at most one a key, so that
+// bench/sound_latency can check every call on the window's thread; the
+// benchmarks that call in a tight loop give only a mean. Costly
 // files: a 62 MB WAV at 8 kHz, 8-bit, mono (the shape of
 // `sox -n -r 8000 -b 8 -c 1 -e unsigned-integer chi.wav synth 7800 sine 440`),
 // and the longest low-rate sound still decoded whole; peak_MiB is the
@@ -143,50 +146,77 @@ sound::SoundPlayer& ThePlayer() {
     return *player;
 }
 
+// Times one call, keeping the longest in longest (microseconds).
+template <typename Call>
+void TimeCall(double& longest, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    longest = std::max(longest, took.count());
+}
+
 void WaitForFrames(std::size_t frames) {
     while (TheSetup->Frames() < frames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // What the window does once it has been painted: start the sound thread,
-// which loads the sound stack and opens the device in the background.
+// which loads the sound stack in the background.
+void BM_LoadSound(benchmark::State& state) {
+    static bool loaded = false;
+    double longest = 0;
+    for (auto _ : state) {
+        if (loaded) {
+            state.SkipWithError("loaded once a process");
+            break;
+        }
+        TimeCall(longest, [] { ThePlayer().LoadSound(); });
+        loaded = true;
+    }
+    state.counters["max_us"] = longest;
+}
+BENCHMARK(BM_LoadSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// What the window does at the first key typed: the device opens in the background.
 void BM_PrepareSound(benchmark::State& state) {
     static bool prepared = false;
+    double longest = 0;
     for (auto _ : state) {
         if (prepared) {
             state.SkipWithError("prepared once a process");
             break;
         }
-        ThePlayer().PrepareSound();
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
         prepared = true;
     }
+    state.counters["max_us"] = longest;
 }
 BENCHMARK(BM_PrepareSound)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// The first miss, at once, while the thread may still be opening the device.
+// The first miss, the same key, while the thread may still be opening the device.
 void BM_PlaySoundFileFirstCall(benchmark::State& state) {
     static bool played = false;
+    double longest = 0;
     for (auto _ : state) {
         if (played) {
             state.SkipWithError("the first call happens once a process");
             break;
         }
         std::u16string SoundFile = u"tone.wav";
-        ThePlayer().PlaySoundFile(SoundFile);
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
         played = true;
     }
+    state.counters["max_us"] = longest;
 }
 BENCHMARK(BM_PlaySoundFileFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-// A key a frame, as fast typing gives them, while the thread plays each.
+// A key a frame, as fast typing gives them, each a miss as the window makes
+// it (the device asked for, then the sound), while the thread plays each.
 void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
     std::u16string SoundFile = u"tone.wav";
     double longest = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ThePlayer().PlaySoundFile(SoundFile);
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
-        longest = std::max(longest, took.count());
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         state.ResumeTiming();
@@ -195,12 +225,29 @@ void BM_PlaySoundFileLaterCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySoundFileLaterCalls)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// A miss after more than 5 s of silence, when the device may have been given back.
+void BM_PlaySoundFileAfterSilence(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        state.ResumeTiming();
+        TimeCall(longest, [] { ThePlayer().PrepareSound(); });
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
+    }
+    state.counters["max_us"] = longest;
+}
+BENCHMARK(BM_PlaySoundFileAfterSilence)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
 // The first call on a file is the one that decides how to play it.
 void BM_LowRate62MBFirstCall(benchmark::State& state) {
+    double longest = 0;
     for (auto _ : state) {
         std::u16string SoundFile = u"chi.wav";
-        ThePlayer().PlaySoundFile(SoundFile);
+        TimeCall(longest, [&] { ThePlayer().PlaySoundFile(SoundFile); });
     }
+    state.counters["max_us"] = longest;
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_LowRate62MBFirstCall)->Iterations(1)->Unit(benchmark::kMicrosecond);
@@ -251,6 +298,23 @@ void BM_DelayToFirstSample(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DelayToFirstSample)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// What main does once the window is gone, right after a sound: the thread
+// closes the device and ends, and is joined. Last, as nothing plays after it.
+void BM_CloseAtExit(benchmark::State& state) {
+    std::u16string SoundFile = u"tone.wav";
+    bool joined = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ThePlayer().PrepareSound();
+        ThePlayer().PlaySoundFile(SoundFile);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+        joined = ThePlayer().Close();
+    }
+    state.counters["joined"] = joined;
+}
+BENCHMARK(BM_CloseAtExit)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
