@@ -90,31 +90,32 @@ private:
 
 }  // namespace
 
-std::size_t RecordsThatNeverWin(const list::WinningList& list) {
+std::size_t RecordsThatWinWrongOrNever(const list::WinningList& list) {
     const list::ListVerdict verdict = list::JudgeList(list.Title, list.Entries);
-    const auto neverWins = [](const list::RecordVerdict& record) { return !record.Wins(); };
-    return (neverWins(verdict.title) ? 1 : 0) +
+    const auto amissRecord = [](const list::RecordVerdict& record) { return !record.Wins(); };
+    return (amissRecord(verdict.title) ? 1 : 0) +
            static_cast<std::size_t>(
-               std::count_if(verdict.entries.begin(), verdict.entries.end(), neverWins));
+               std::count_if(verdict.entries.begin(), verdict.entries.end(), amissRecord));
 }
 
-NoticeText ListNoticeText(std::size_t recordsThatNeverWin) {
-    return {QStringLiteral("当たりにならない当選番号があります"),
-            QStringLiteral("当選番号の一覧に、当たりにならない記録が %1 件あります。"
-                           "どの記録か、どう直すかは「%2」で分かります。")
-                .arg(recordsThatNeverWin)
+NoticeText ListNoticeText(std::size_t recordsAmiss) {
+    return {QStringLiteral("当選番号の一覧に誤りがあります"),
+            QStringLiteral(
+                "当選番号の一覧に、当たりにならない記録や正しく当たらない記録が %1 件あります。"
+                "どの記録か、どう直すかは「%2」で分かります。")
+                .arg(recordsAmiss)
                 .arg(CheckActionLabel())};
 }
 
 QString CheckActionLabel() { return QStringLiteral("当選番号一覧を確かめる"); }
 
-void AnnounceOnTheDesktop(std::size_t recordsThatNeverWin, const QString& listFolder) {
+void AnnounceOnTheDesktop(std::size_t recordsAmiss, const QString& listFolder) {
     // Connecting may wait for the bus; here only this thread waits.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     QEventLoop loop;
     DesktopNotification notification(bus, listFolder, loop);
-    notification.Send(ListNoticeText(recordsThatNeverWin));
+    notification.Send(ListNoticeText(recordsAmiss));
     loop.exec();
 }
 
@@ -130,14 +131,14 @@ void ListNotice::StartAfterFirstPaint(const Form1& form) {
 void ListNotice::Start() {
     if (std::exchange(started_, true)) return;
     background_([announce = announce_, folder = QDir::currentPath()] {
-        std::size_t neverWin = 0;
+        std::size_t amiss = 0;
         try {
-            neverWin = RecordsThatNeverWin(list::LoadWinningList());
+            amiss = RecordsThatWinWrongOrNever(list::LoadWinningList());
         } catch (const runtime::RuntimeError&) {
             // Changed since the window read it: the next start reports it.
             return;
         }
-        if (neverWin > 0) announce(neverWin, folder);
+        if (amiss > 0) announce(amiss, folder);
     });
 }
 

@@ -1,6 +1,6 @@
 // The desktop notification that tells, once the main window has been painted,
-// that the list it shows has records that can never win, with an action that
-// opens the check window. What never wins is the list check's answer
+// that the list it shows has records that can never win or win but not as
+// meant, with an action that opens the check window. Which they are is the list check's answer
 // (list/ListCheck.h). The list is judged and the session bus is spoken to on a
 // thread of the notice's own, so a slow or wedged bus never holds the window,
 // and a clean list never touches the bus at all.
@@ -17,30 +17,30 @@ namespace ui {
 
 class Form1;
 
-// How many records of the list the matcher never announces: the title when it
-// is not a title (a quote left open, an entry in its place), and every entry
-// that cannot win.
-std::size_t RecordsThatNeverWin(const list::WinningList& list);
+// How many records of the list do not win as written, by the list check: the
+// title when it is not a title (a quote left open, an entry in its place), and
+// every entry that can never win or wins but not as meant (a digit dropped).
+std::size_t RecordsThatWinWrongOrNever(const list::WinningList& list);
 
 struct NoticeText {
     QString summary;
     QString body;
 };
-NoticeText ListNoticeText(std::size_t recordsThatNeverWin);
+NoticeText ListNoticeText(std::size_t recordsAmiss);
 
 // The action's label: the desktop entry's action that opens the same window.
 QString CheckActionLabel();
 
 // Tells the desktop; runs on the notice's thread and may take as long as the
 // notification stays on the screen.
-using Announcer = std::function<void(std::size_t recordsThatNeverWin, const QString& listFolder)>;
+using Announcer = std::function<void(std::size_t recordsAmiss, const QString& listFolder)>;
 // Runs a task away from the window's thread and never waits for it.
 using Background = std::function<void(std::function<void()> task)>;
 
 // The freedesktop notification over the session bus (org.freedesktop.Notifications);
 // its action starts `pikarin --check-window listFolder`. Returns when the
 // notification is closed, at once when no bus or no notification server answers.
-void AnnounceOnTheDesktop(std::size_t recordsThatNeverWin, const QString& listFolder);
+void AnnounceOnTheDesktop(std::size_t recordsAmiss, const QString& listFolder);
 
 // A detached thread of its own, which the program's end does not wait for.
 void RunOnAThreadOfItsOwn(std::function<void()> task);

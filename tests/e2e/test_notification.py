@@ -255,8 +255,8 @@ class NotificationTest(PikarinCase):
 
         notify = wait_until(bus.notify_calls, "the notification")[0]
         app_name, icon, summary, body, *actions = notify.strings
-        self.assertEqual((app_name, summary), (TITLE, "当たりにならない当選番号があります"))
-        self.assertIn("当たりにならない記録が 2 件あります", body)
+        self.assertEqual((app_name, summary), (TITLE, "当選番号の一覧に誤りがあります"))
+        self.assertIn("正しく当たらない記録が 2 件あります", body)
         self.assertIn("default", actions)
         self.assertEqual(actions[actions.index("default") + 1], ACTION_LABEL)
         wait_until(lambda: bus.dunstctl("count", "displayed") == "1", "dunst to show it")
