@@ -231,6 +231,8 @@ def list_area(image):
 
 # The colour Qt fills a window and its own title bar with, on Wayland.
 WINDOW = (239, 239, 239)
+# The height of the title bar Qt draws itself on Wayland.
+TITLE_BAR = 30
 
 
 def window_area(image):
@@ -266,7 +268,10 @@ class MutterTest(PikarinCase):
     def test_enter_closes_the_dialog_after_a_click_on_the_main_window(self):
         x, mutter, (left, top, right, bottom), main, panel = self.start_and_win(600)
         self.assertGreater(panel[0], main[2], f"the dialog {panel} is not right of {main}")
-        self.assertLessEqual(abs(panel[1] - main[1]), 1, f"the dialog {panel} is not level with {main}")
+        # Level with the window's frame: its title bar is found only while its
+        # colour is the window's, which depends on which window has the focus.
+        self.assertTrue(-1 <= main[1] - panel[1] <= TITLE_BAR + 1,
+                        f"the dialog {panel} is not level with {main}")
 
         for enter in ("Return", "KP_Enter"):
             mutter.click((left + right) // 2, (top + bottom) // 2)
