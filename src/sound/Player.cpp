@@ -310,13 +310,14 @@ public:
         if (!bytes) return nullptr;
         SDL_RWops* memory = sdl_.SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (memory == nullptr) return nullptr;
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec fileFormat{};
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        if (sdl_.SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length) == nullptr) return nullptr;
+        if (sdl_.SDL_LoadWAV_RW(memory, 1, &fileFormat, &samples, &length) == nullptr)
+            return nullptr;
         auto loaded = std::make_shared<Loaded>(
-            Loaded{FileIdentity(file.status()), spec.format, spec.channels, spec.freq,
-                   std::vector<Uint8>(samples, samples + length)});
+            Loaded{FileIdentity(file.status()), fileFormat.format, fileFormat.channels,
+                   fileFormat.freq, std::vector<Uint8>(samples, samples + length)});
         sdl_.SDL_FreeWAV(samples);
         sounds_.insert_or_assign(name, loaded);
         return loaded;
