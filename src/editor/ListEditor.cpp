@@ -34,7 +34,7 @@ class DigitsValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        input = Text(list::HalfWidthDigits(Text(input)));
+        input = Text(matcher::HalfWidthDigits(Text(input)));
         for (const QChar c : input) {
             if (c < u'0' || c > u'9') return Invalid;
         }

@@ -13,14 +13,15 @@ namespace list {
 namespace {
 
 using enum NeverWinReason;
+using matcher::HalfWidthDigits;
 using matcher::IsBlankOfEitherWidth;
+using matcher::IsFullWidthDigit;
 using matcher::MostEntries;
 using runtime::TextEncoding;
 using runtime::ToUtf8;
 
 constexpr char16_t IdeographicSpace = u'\u3000';  // the full-width blank
 
-bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 bool IsDigitOfEitherWidth(char16_t c) { return matcher::IsEntryDigit(c) || IsFullWidthDigit(c); }
 // What looks blank, or takes no room at all: what a copy from a web page or
 // a word processor puts where a blank was meant.
@@ -83,14 +84,6 @@ std::string Names(std::u16string_view text) {
         seen += c;
     }
     return names;
-}
-
-std::u16string HalfWidth(std::u16string_view digits) {
-    std::u16string half(digits);
-    for (char16_t& c : half) {
-        if (IsFullWidthDigit(c)) c = static_cast<char16_t>(c - u'\uFF10' + u'0');
-    }
-    return half;
 }
 
 // The numbers that end a record as a person wrote them: runs of digits of
@@ -224,7 +217,7 @@ std::string Written(const Reading& r, std::u16string_view digits) {
     while (!name.empty() && (LooksBlank(name.back()) || IsComma(name.back()))) {
         name.remove_suffix(1);
     }
-    return Quoted(matcher::MakeEntry(name.empty() ? u"賞の名前" : name, HalfWidth(digits)));
+    return Quoted(matcher::MakeEntry(name.empty() ? u"賞の名前" : name, HalfWidthDigits(digits)));
 }
 
 bool SeveralNumbersShown(const Reading& r) {
@@ -302,7 +295,7 @@ const Reason Reasons[] = {
          std::string numbers;
          std::string written;
          for (const std::u16string_view number : r.ending.numbers) {
-             numbers += (numbers.empty() ? "" : "、") + ToUtf8(HalfWidth(number));
+             numbers += (numbers.empty() ? "" : "、") + ToUtf8(HalfWidthDigits(number));
              written += Written(r, number);
          }
          return "1 つの記録に " + std::to_string(r.ending.numbers.size()) + " つの番号（" +

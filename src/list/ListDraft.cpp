@@ -10,7 +10,6 @@
 namespace list {
 namespace {
 
-bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
 // What the loader drops at either end of a record.
 bool IsLoaderBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -56,7 +55,7 @@ bool EndsInDigits(std::u16string_view prize) {
     const std::size_t blank = prize.find_last_of(u" \u3000\u00A0\t");
     if (blank == std::u16string_view::npos || blank + 1 == prize.size()) return false;
     for (const char16_t c : prize.substr(blank + 1)) {
-        if (!matcher::IsEntryDigit(c) && !IsFullWidthDigit(c)) return false;
+        if (!matcher::IsEntryDigit(c) && !matcher::IsFullWidthDigit(c)) return false;
     }
     return true;
 }
@@ -146,14 +145,6 @@ std::string FileText(const ListDraft& draft) {
     return bytes;
 }
 
-std::u16string HalfWidthDigits(std::u16string_view text) {
-    std::u16string half(text);
-    for (char16_t& c : half) {
-        if (IsFullWidthDigit(c)) c = static_cast<char16_t>(u'0' + (c - u'\uFF10'));
-    }
-    return half;
-}
-
 DraftRow Mended(std::u16string_view record) {
     // A quote left open swallowed the lines after the first: those are no part of it.
     std::u16string_view line = record.substr(0, record.find_first_of(u"\r\n"));
@@ -164,7 +155,7 @@ DraftRow Mended(std::u16string_view record) {
     std::size_t digitsStart = line.size();
     while (start > 0) {
         const char16_t c = line[start - 1];
-        if (matcher::IsEntryDigit(c) || IsFullWidthDigit(c)) {
+        if (matcher::IsEntryDigit(c) || matcher::IsFullWidthDigit(c)) {
             digitsStart = --start;
         } else if (IsSeparator(c) || c == u'"') {
             --start;
@@ -174,9 +165,9 @@ DraftRow Mended(std::u16string_view record) {
     }
     DraftRow row;
     for (const char16_t c : line.substr(digitsStart)) {
-        if (matcher::IsEntryDigit(c) || IsFullWidthDigit(c)) row.digits += c;
+        if (matcher::IsEntryDigit(c) || matcher::IsFullWidthDigit(c)) row.digits += c;
     }
-    row.digits = HalfWidthDigits(row.digits);
+    row.digits = matcher::HalfWidthDigits(row.digits);
     std::u16string_view prize = line.substr(0, row.digits.empty() ? line.size() : digitsStart);
     while (!prize.empty() && (IsSeparator(prize.back()) || prize.back() == u'"')) {
         prize.remove_suffix(1);

@@ -70,7 +70,4 @@ std::string FileText(const ListDraft& draft);
 // commas are not, the last one being taken as the digits.
 DraftRow Mended(std::u16string_view record);
 
-// Full-width digits become one-byte digits; nothing else changes.
-std::u16string HalfWidthDigits(std::u16string_view text);
-
 }  // namespace list

@@ -14,6 +14,14 @@ EntryParts SplitEntry(std::u16string_view entry) {
     return parts;
 }
 
+std::u16string HalfWidthDigits(std::u16string_view text) {
+    std::u16string half(text);
+    for (char16_t& c : half) {
+        if (IsFullWidthDigit(c)) c = static_cast<char16_t>(u'0' + (c - u'\uFF10'));
+    }
+    return half;
+}
+
 std::u16string MakeEntry(std::u16string_view prize, std::u16string_view digits) {
     std::u16string entry(prize);
     entry += EntryBlank;

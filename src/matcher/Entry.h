@@ -34,6 +34,12 @@ inline constexpr char16_t EntryBlank = u' ';
 // full-width one (U+3000), which never wins.
 constexpr bool IsBlankOfEitherWidth(char16_t c) { return c == EntryBlank || c == u'\u3000'; }
 
+// The full-width digits (０ to ９) an input method types: they never win.
+constexpr bool IsFullWidthDigit(char16_t c) { return c >= u'\uFF10' && c <= u'\uFF19'; }
+
+// Full-width digits become one-byte digits; nothing else changes.
+std::u16string HalfWidthDigits(std::u16string_view text);
+
 struct EntryParts {
     // What a win announces: the first PrizeCharacters characters, whatever
     // they are.
